@@ -1,0 +1,32 @@
+#pragma once
+// What the headless driver needs of the running game. The game application implements it; tests
+// implement it with a recording double.
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+class DriverTarget {
+ public:
+  virtual ~DriverTarget() = default;
+
+  // Runs one frame: 1/60 s of real time, scaled by the time scale for the simulation.
+  virtual void RunFrame() = 0;
+  // Presses developer key K ("Space", "R", "G", ...) during the next frame only.
+  virtual void PressKey(const std::string& key) = 0;
+  // Pointer down, up and click on the active control named by path ("A/B" = B somewhere under A).
+  // False when no active object matches.
+  virtual bool Tap(const std::string& path) = 0;
+  virtual bool Press(const std::string& path) = 0;
+  virtual bool Release(const std::string& path) = 0;
+  // The state dump of the game (a JSON object).
+  virtual nlohmann::json StateDump() = 0;
+  // Renders the current frame to a PNG; false (with a message on stderr) when it cannot be written.
+  virtual bool Screenshot(const std::string& file) = 0;
+  // The application's quit: saves everything.
+  virtual void Quit() = 0;
+};
+
+}  // namespace app

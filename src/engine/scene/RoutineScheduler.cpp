@@ -1,0 +1,162 @@
+#include "engine/scene/RoutineScheduler.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+  auto& p = h.promise();
+  if (p.continuation) {
+    if (p.state) p.state->leaf = p.continuation;
+    return p.continuation;
+  }
+  if (p.state) p.state->done = true;
+  return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error("routine ended by an exception: {}", e.what());
+  } catch (...) {
+    Log::Error("routine ended by an unknown exception");
+  }
+  if (state) state->done = true;
+}
+
+void WaitAwaitable::await_suspend(Routine::Handle h) noexcept {
+  RoutineState* s = h.promise().state;
+  if (!s) return;
+  s->leaf = h;
+  s->wait = kind;
+  s->suspendedFrame = Time::frameCount;
+  s->condition = std::move(condition);
+  if (kind == WaitKind::ScaledTime) s->resumeAt = Time::time + seconds;
+  if (kind == WaitKind::RealTime) s->resumeAt = Time::realtimeSinceStartup + seconds;
+}
+
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  auto state = std::make_unique<RoutineState>();
+  state->id = nextId++;
+  state->owner = owner;
+  state->top = h;
+  state->leaf = h;
+  h.promise().state = state.get();
+  RoutineState& s = *state;
+  states.push_back(std::move(state));
+  RoutineHandle handle{s.id};
+  Resume(s);
+  Collect();
+  return handle;
+}
+
+// States stay in start order, so ids ascend and a binary search finds one.
+RoutineState* RoutineScheduler::Find(uint64_t id) {
+  auto it = std::lower_bound(states.begin(), states.end(), id, [](auto& s, uint64_t v) { return s->id < v; });
+  return it != states.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
+void RoutineScheduler::Resume(RoutineState& s) {
+  s.wait = WaitKind::None;
+  s.condition = nullptr;
+  s.running = true;
+  s.leaf.resume();
+  s.running = false;
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+  for (auto& s : states)
+    if (s->id == handle.id) s->stopRequested = true;
+  Collect();
+}
+
+void RoutineScheduler::StopAllOf(const void* owner) {
+  for (auto& s : states)
+    if (s->owner == owner) s->stopRequested = true;
+  Collect();
+}
+
+void RoutineScheduler::StopAll() {
+  for (auto& s : states) s->stopRequested = true;
+  Collect();
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+  return std::any_of(states.begin(), states.end(),
+                     [&](auto& s) { return s->id == handle.id && !s->done && !s->stopRequested; });
+}
+
+size_t RoutineScheduler::Count() const {
+  return static_cast<size_t>(
+      std::count_if(states.begin(), states.end(), [](auto& s) { return !s->done && !s->stopRequested; }));
+}
+
+// A routine frame can only be destroyed while it is suspended, so a routine that stops itself (or
+// deactivates its own object) is destroyed once it has suspended again.
+void RoutineScheduler::Collect() {
+  if (resuming) return;
+  for (size_t i = 0; i < states.size();) {
+    RoutineState& s = *states[i];
+    if ((s.done || s.stopRequested) && !s.running) {
+      Routine::Handle top = s.top;
+      std::unique_ptr<RoutineState> owned = std::move(states[i]);
+      states.erase(states.begin() + static_cast<long>(i));
+      if (top) top.destroy();
+    } else {
+      ++i;
+    }
+  }
+}
+
+void RoutineScheduler::ResumeFrame() {
+  // Only routines that existed when the phase began run in it; new ones already ran to their first wait.
+  std::vector<uint64_t> ids;
+  ids.reserve(states.size());
+  for (auto& s : states) ids.push_back(s->id);
+  resuming = true;
+  for (uint64_t id : ids) {
+    RoutineState* found = Find(id);
+    if (!found) continue;
+    RoutineState& s = *found;
+    if (s.done || s.stopRequested || s.running) continue;
+    bool ready = false;
+    switch (s.wait) {
+      case WaitKind::None: ready = true; break;
+      case WaitKind::ScaledTime: ready = s.suspendedFrame < Time::frameCount && Time::time + 1e-9 >= s.resumeAt; break;
+      case WaitKind::RealTime:
+        ready = s.suspendedFrame < Time::frameCount && Time::realtimeSinceStartup + 1e-9 >= s.resumeAt;
+        break;
+      case WaitKind::Condition: ready = s.suspendedFrame < Time::frameCount && (!s.condition || s.condition()); break;
+      case WaitKind::NextFrame: ready = s.suspendedFrame < Time::frameCount; break;
+      case WaitKind::EndOfFrame: ready = false; break;
+    }
+    if (ready) Resume(s);
+  }
+  resuming = false;
+  Collect();
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+  std::vector<uint64_t> ids;
+  for (auto& s : states)
+    if (s->wait == WaitKind::EndOfFrame) ids.push_back(s->id);
+  resuming = true;
+  for (uint64_t id : ids) {
+    RoutineState* s = Find(id);
+    if (s && !s->done && !s->stopRequested && !s->running && s->wait == WaitKind::EndOfFrame) Resume(*s);
+  }
+  resuming = false;
+  Collect();
+}
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/scene/ObjectPool.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+namespace {
+Scene* currentScene = nullptr;
+}
+
+Scene::Scene()
+    : tweenManager(std::make_unique<TweenManager>(*this)),
+      physicsWorld(std::make_unique<Physics2D>()),
+      objectPool(std::make_unique<ObjectPool>(*this)),
+      previous(currentScene) {
+  currentScene = this;
+}
+
+Scene::~Scene() {
+  routineScheduler.StopAll();
+  tweenManager->KillAll();
+  // Destroy hooks run for every object still alive, roots first in creation order.
+  for (GameObject* root : rootObjects) Destroy(root);
+  FlushDestroys();
+  if (currentScene == this) currentScene = previous;
+}
+
+Scene* Scene::current() { return currentScene; }
+
+GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
+  uint64_t id = nextObjectId++;
+  auto object = std::make_unique<GameObject>(*this, name, id);
+  GameObject* raw = object.get();
+  objects.emplace(id, std::move(object));
+  if (parent) {
+    raw->transform()->SetParent(parent->transform());
+  } else {
+    rootObjects.push_back(raw);
+  }
+  return raw;
+}
+
+void Scene::Destroy(GameObject* object) {
+  if (!object || object->destroyPending || !IsAlive(object)) return;
+  std::vector<GameObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (GameObject* o : subtree) {
+    o->destroyPending = true;
+    pendingDestroy.push_back(o);
+  }
+}
+
+void Scene::CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
+  out.push_back(object);
+  for (Transform* child : object->transform()->children()) CollectSubtree(child->gameObject(), out);
+}
+
+GameObject* Scene::FindById(uint64_t id) const {
+  auto it = objects.find(id);
+  return it == objects.end() || it->second->destroyPending ? nullptr : it->second.get();
+}
+
+bool Scene::IsAlive(const GameObject* object) const {
+  if (!object) return false;
+  auto it = objects.find(object->id());
+  return it != objects.end() && it->second.get() == object;
+}
+
+namespace {
+GameObject* FindIn(GameObject* o, const std::string& name, bool includeInactive) {
+  if (!includeInactive && !o->activeSelf()) return nullptr;
+  if (o->name == name && !o->isDestroyed()) return o;
+  for (Transform* child : o->transform()->children())
+    if (GameObject* found = FindIn(child->gameObject(), name, includeInactive)) return found;
+  return nullptr;
+}
+}  // namespace
+
+GameObject* Scene::FindObject(const std::string& name, bool includeInactive) const {
+  for (GameObject* root : rootObjects)
+    if (GameObject* found = FindIn(root, name, includeInactive)) return found;
+  return nullptr;
+}
+
+GameObject* Scene::FindPath(const std::string& path) const {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t slash = path.find('/', start);
+    parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  for (GameObject* root : rootObjects)
+    if (GameObject* found = SearchPath(root, parts, 0)) return found;
+  return nullptr;
+}
+
+// Depth first over active objects; each part must match an object below the previous part's match.
+GameObject* Scene::SearchPath(GameObject* o, const std::vector<std::string>& parts, size_t part) {
+  if (!o->activeSelf() || o->isDestroyed()) return nullptr;
+  if (o->name == parts[part]) {
+    if (part + 1 == parts.size()) return o;
+    for (Transform* child : o->transform()->children())
+      if (GameObject* found = SearchPath(child->gameObject(), parts, part + 1)) return found;
+  }
+  for (Transform* child : o->transform()->children())
+    if (GameObject* found = SearchPath(child->gameObject(), parts, part)) return found;
+  return nullptr;
+}
+
+void Scene::Register(Component* component) {
+  component->order = nextComponentOrder++;
+  components.push_back(component);
+}
+
+void Scene::Begin() {
+  if (begun) return;
+  begun = true;
+  // Creation hooks for every active component first, then the enable hooks, both in creation order.
+  std::vector<Component*> snapshot = components;
+  for (Component* c : snapshot)
+    if (!c->awoken && c->owner->activeInHierarchy() && !c->owner->destroyPending) {
+      c->awoken = true;
+      c->Awake();
+    }
+  for (Component* c : snapshot)
+    if (c->awoken && c->isEnabled && !c->enabledCalled && c->owner->activeInHierarchy() && !c->owner->destroyPending) {
+      c->enabledCalled = true;
+      c->OnEnable();
+    }
+}
+
+void Scene::RunUpdates() {
+  size_t count = components.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components[i];
+    if (!c->started && c->isEnabled && c->awoken && c->owner->activeInHierarchy()) {
+      c->started = true;
+      c->Start();
+    }
+  }
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components[i];
+    // An object destroyed earlier in the frame still updates: destruction happens at the end of it.
+    if (c->started && c->isEnabled && c->owner->activeInHierarchy()) c->Update();
+  }
+}
+
+void Scene::Step(float step) {
+  if (!begun) Begin();
+  Time::Advance(step);
+  RunUpdates();
+  routineScheduler.ResumeFrame();
+  tweenManager->Step();
+  physicsWorld->Step();
+  routineScheduler.ResumeEndOfFrame();
+  FlushDestroys();
+}
+
+void Scene::FlushDestroys() {
+  // Destroy hooks may destroy more objects; keep flushing until nothing is pending.
+  while (!pendingDestroy.empty()) {
+    std::vector<GameObject*> batch;
+    batch.swap(pendingDestroy);
+    for (GameObject* o : batch) {
+      for (auto& c : o->components) {
+        if (c->enabledCalled) {
+          c->enabledCalled = false;
+          c->OnDisable();
+        }
+        routineScheduler.StopAllOf(c.get());
+        if (c->awoken) c->OnDestroy();
+      }
+    }
+    for (GameObject* o : batch) {
+      objectPool->Forget(o);
+      tweenManager->KillTarget(o);
+      o->transform()->DetachFromParent();
+      // Children of a destroyed object are in the batch too; unlink so nothing points at freed memory.
+      for (Transform* child : o->transform()->children()) child->parentTransform = nullptr;
+      o->transform()->childList.clear();
+      rootObjects.erase(std::remove(rootObjects.begin(), rootObjects.end(), o), rootObjects.end());
+    }
+    std::vector<Component*> dead;
+    for (GameObject* o : batch)
+      for (auto& c : o->components) dead.push_back(c.get());
+    std::sort(dead.begin(), dead.end());
+    components.erase(std::remove_if(components.begin(), components.end(),
+                                    [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); }),
+                     components.end());
+    for (GameObject* o : batch) objects.erase(o->id());
+  }
+}
+
+void Scene::SendApplicationPause(bool paused) {
+  std::vector<Component*> snapshot = components;
+  for (Component* c : snapshot)
+    if (c->awoken && c->owner->activeInHierarchy()) c->OnApplicationPause(paused);
+}
+
+void Scene::SendApplicationFocus(bool focused) {
+  std::vector<Component*> snapshot = components;
+  for (Component* c : snapshot)
+    if (c->awoken && c->owner->activeInHierarchy()) c->OnApplicationFocus(focused);
+}
+
+void Scene::SendApplicationQuit() {
+  std::vector<Component*> snapshot = components;
+  for (Component* c : snapshot)
+    if (c->awoken && c->owner->activeInHierarchy()) c->OnApplicationQuit();
+}
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+Tween* Tween::SetTarget(GameObject* object) {
+  target = object ? object->id() : 0;
+  return this;
+}
+
+float Tween::FullDuration() const { return delay + duration * static_cast<float>(loops > 0 ? loops : 1); }
+
+void Tween::ApplyAt(float localTime) {
+  int loop = duration > 0 ? static_cast<int>(localTime / duration) : 0;
+  float inLoop = duration > 0 ? localTime - static_cast<float>(loop) * duration : duration;
+  float p = duration > 0 ? inLoop / duration : 1.0f;
+  if (loopType == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
+  Apply(Evaluate(ease, p));
+  if (onUpdate) onUpdate();
+}
+
+bool Tween::Advance(float dt) {
+  if (killed || finished) return false;
+  elapsed += dt;
+  if (elapsed < delay) return true;
+  if (!started) {
+    started = true;
+    Begin();
+  }
+  float t = static_cast<float>(elapsed - delay);
+  bool forever = loops < 0;
+  float total = duration * static_cast<float>(loops > 0 ? loops : 1);
+  if (forever || t < total) {
+    ApplyAt(forever && duration > 0 ? std::fmod(t, duration * (loopType == LoopType::Yoyo ? 2.0f : 1.0f)) : t);
+    return true;
+  }
+  // The last loop ends exactly on its end value (its start value after an even number of yoyo loops).
+  bool backAtStart = loopType == LoopType::Yoyo && loops > 0 && loops % 2 == 0;
+  Apply(Evaluate(ease, backAtStart ? 0.0f : 1.0f));
+  if (onUpdate) onUpdate();
+  finished = true;
+  if (onComplete) {
+    auto callback = std::move(onComplete);
+    onComplete = nullptr;
+    callback();
+  }
+  return false;
+}
+
+void Tween::Kill(bool complete) {
+  if (killed || finished) return;
+  if (!complete) {
+    killed = true;
+    return;
+  }
+  if (!started) {
+    started = true;
+    Begin();
+  }
+  Apply(1.0f);
+  finished = true;
+  if (onComplete) {
+    auto callback = std::move(onComplete);
+    onComplete = nullptr;
+    callback();
+  }
+}
+
+namespace {
+Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
+  float t2 = t * t, t3 = t2 * t;
+  return (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
+          (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
+         0.5f;
+}
+}  // namespace
+
+PathTween::PathTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter, std::vector<Vector3> points,
+                     float seconds)
+    : Tween(seconds), get(std::move(getter)), set(std::move(setter)), waypoints(std::move(points)) {}
+
+void PathTween::Begin() {
+  std::vector<Vector3> pts;
+  pts.push_back(get ? get() : (waypoints.empty() ? Vector3{} : waypoints.front()));
+  pts.insert(pts.end(), waypoints.begin(), waypoints.end());
+  samples.clear();
+  lengths.clear();
+  if (pts.size() < 2) {
+    samples.push_back(pts.front());
+    lengths.push_back(0);
+    return;
+  }
+  size_t n = pts.size();
+  for (size_t i = 0; i + 1 < n; ++i) {
+    // End tangents mirror the neighbouring point, so the curve starts and ends on its points.
+    Vector3 p0 = i > 0 ? pts[i - 1] : pts[0] * 2.0f - pts[1];
+    Vector3 p3 = i + 2 < n ? pts[i + 2] : pts[n - 1] * 2.0f - pts[n - 2];
+    for (int k = 0; k < kResolution; ++k)
+      samples.push_back(CatmullRom(p0, pts[i], pts[i + 1], p3, static_cast<float>(k) / kResolution));
+  }
+  samples.push_back(pts.back());
+  lengths.push_back(0);
+  for (size_t i = 1; i < samples.size(); ++i) lengths.push_back(lengths.back() + Vector3::Distance(samples[i - 1], samples[i]));
+}
+
+Vector3 PathTween::PointAt(float p) const {
+  if (samples.empty()) return {};
+  if (samples.size() == 1 || lengths.back() <= 0) return samples.back();
+  float want = std::clamp(p, 0.0f, 1.0f) * lengths.back();
+  auto it = std::lower_bound(lengths.begin(), lengths.end(), want);
+  size_t i = static_cast<size_t>(it - lengths.begin());
+  if (i == 0) return samples.front();
+  if (i >= samples.size()) return samples.back();
+  float span = lengths[i] - lengths[i - 1];
+  float f = span > 0 ? (want - lengths[i - 1]) / span : 0;
+  return Vector3::Lerp(samples[i - 1], samples[i], f);
+}
+
+void Sequence::Place(float at, const TweenPtr& tween) {
+  tween->ownedBySequence = true;
+  entries.push_back({at, tween, nullptr});
+  duration = std::max(duration, at + tween->FullDuration());
+}
+
+Sequence* Sequence::Append(const TweenPtr& tween) {
+  lastStart = duration;
+  Place(duration, tween);
+  return this;
+}
+
+Sequence* Sequence::Join(const TweenPtr& tween) {
+  Place(lastStart, tween);
+  return this;
+}
+
+Sequence* Sequence::Insert(float atTime, const TweenPtr& tween) {
+  Place(atTime, tween);
+  return this;
+}
+
+Sequence* Sequence::AppendInterval(float seconds) {
+  duration += std::max(0.0f, seconds);
+  return this;
+}
+
+Sequence* Sequence::AppendCallback(std::function<void()> callback) {
+  entries.push_back({duration, nullptr, std::move(callback)});
+  return this;
+}
+
+void Sequence::Apply(float p) {
+  float t = p * duration;
+  if (t < position) return;  // a sequence only plays forwards
+  position = t;
+  for (auto& e : entries) {
+    if (e.done || e.at > t + 1e-6f) continue;
+    if (e.callback) {
+      e.done = true;
+      e.callback();
+      continue;
+    }
+    float local = t - e.at;
+    float step = local - static_cast<float>(e.tween->elapsed);
+    if (!e.tween->Advance(step > 0 ? step : 0.0f)) e.done = true;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+
+#include "engine/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+TweenPtr TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float to, float seconds) {
+  return Add(std::make_shared<ValueTween<float>>(std::move(getter), std::move(setter), to, seconds));
+}
+
+TweenPtr TweenManager::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to,
+                          float seconds) {
+  return Add(std::make_shared<ValueTween<Vector3>>(std::move(getter), std::move(setter), to, seconds));
+}
+
+TweenPtr TweenManager::To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float seconds) {
+  return Add(std::make_shared<ValueTween<Color>>(std::move(getter), std::move(setter), to, seconds));
+}
+
+TweenPtr TweenManager::FromTo(float from, float to, float seconds, std::function<void(float)> setter) {
+  return To([from] { return from; }, std::move(setter), to, seconds);
+}
+
+TweenPtr TweenManager::Move(Transform* t, Vector3 to, float seconds) {
+  auto tween = To([t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); }, to, seconds);
+  tween->SetTarget(t->gameObject());
+  return tween;
+}
+
+TweenPtr TweenManager::MoveLocal(Transform* t, Vector3 to, float seconds) {
+  auto tween = To([t] { return t->localPosition; }, [t](Vector3 v) { t->localPosition = v; }, to, seconds);
+  tween->SetTarget(t->gameObject());
+  return tween;
+}
+
+TweenPtr TweenManager::Scale(Transform* t, Vector3 to, float seconds) {
+  auto tween = To([t] { return t->localScale; }, [t](Vector3 v) { t->localScale = v; }, to, seconds);
+  tween->SetTarget(t->gameObject());
+  return tween;
+}
+
+TweenPtr TweenManager::Rotate(Transform* t, float toDegrees, float seconds) {
+  auto tween = To([t] { return t->localRotation; }, [t](float v) { t->localRotation = v; }, toDegrees, seconds);
+  tween->SetTarget(t->gameObject());
+  return tween;
+}
+
+TweenPtr TweenManager::Path(Transform* t, std::vector<Vector3> points, float seconds) {
+  auto tween = Add(std::make_shared<PathTween>([t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); },
+                                               std::move(points), seconds));
+  tween->SetTarget(t->gameObject());
+  return tween;
+}
+
+TweenPtr TweenManager::DelayedCall(float seconds, std::function<void()> callback) {
+  auto tween = FromTo(0, 1, 0, [](float) {});
+  tween->SetDelay(seconds)->OnComplete(std::move(callback));
+  return tween;
+}
+
+std::shared_ptr<Sequence> TweenManager::CreateSequence() { return Add(std::make_shared<Sequence>()); }
+
+void TweenManager::Step() {
+  // Tweens created during the step start next frame; the list is compacted afterwards.
+  size_t count = tweens.size();
+  for (size_t i = 0; i < count; ++i) {
+    TweenPtr tween = tweens[i];  // keeps it alive through its own callbacks
+    if (tween->ownedBySequence || !tween->IsActive()) continue;
+    if (tween->target && !scene.FindById(tween->target)) {
+      tween->Kill();
+      continue;
+    }
+    tween->Advance(tween->usesRealTime() ? Time::unscaledDeltaTime : Time::deltaTime);
+  }
+  tweens.erase(std::remove_if(tweens.begin(), tweens.end(),
+                              [](const TweenPtr& t) { return t->ownedBySequence || !t->IsActive(); }),
+               tweens.end());
+}
+
+void TweenManager::KillAll() {
+  for (auto& t : tweens) t->Kill();
+}
+
+void TweenManager::KillTarget(const GameObject* object) {
+  if (!object) return;
+  for (auto& t : tweens)
+    if (t->target == object->id()) t->Kill();
+}
+
+size_t TweenManager::ActiveCount() const {
+  return static_cast<size_t>(std::count_if(tweens.begin(), tweens.end(), [](const TweenPtr& t) {
+    return !t->ownedBySequence && t->IsActive();
+  }));
+}
+
+}  // namespace engine

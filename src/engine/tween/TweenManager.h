@@ -1,0 +1,52 @@
+#pragma once
+// Creates and steps the scene's tweens once a frame, in creation order. A killed tween is removed
+// after the step, so callbacks may kill any tween (their own included) or start new ones.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+class Scene;
+class Transform;
+
+class TweenManager {
+ public:
+  explicit TweenManager(Scene& ownerScene) : scene(ownerScene) {}
+
+  TweenPtr To(std::function<float()> getter, std::function<void(float)> setter, float to, float seconds);
+  TweenPtr To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to, float seconds);
+  TweenPtr To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float seconds);
+  // Counts a float from a start value (the start is fixed, not read).
+  TweenPtr FromTo(float from, float to, float seconds, std::function<void(float)> setter);
+
+  // Transform helpers; each targets the transform's object.
+  TweenPtr Move(Transform* transform, Vector3 to, float seconds);
+  TweenPtr MoveLocal(Transform* transform, Vector3 to, float seconds);
+  TweenPtr Scale(Transform* transform, Vector3 to, float seconds);
+  TweenPtr Rotate(Transform* transform, float toDegrees, float seconds);
+  TweenPtr Path(Transform* transform, std::vector<Vector3> points, float seconds);
+  // Waits, then calls back (a tween with no value).
+  TweenPtr DelayedCall(float seconds, std::function<void()> callback);
+
+  std::shared_ptr<Sequence> CreateSequence();
+
+  void Step();
+  void KillAll();
+  void KillTarget(const GameObject* object);
+  size_t ActiveCount() const;
+
+ private:
+  template <typename T>
+  std::shared_ptr<T> Add(std::shared_ptr<T> tween) {
+    tweens.push_back(tween);
+    return tween;
+  }
+  Scene& scene;
+  std::vector<TweenPtr> tweens;
+};
+
+}  // namespace engine

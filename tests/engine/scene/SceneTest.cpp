@@ -1,0 +1,142 @@
+#include "engine/scene/Scene.h"
+
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "engine/scene/ObjectPool.h"
+
+using namespace engine;
+
+namespace {
+
+// Records every hook it receives, with the name of its object, into a shared log.
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::vector<std::string>* sink) : log(sink) {}
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* hook) { log->push_back(gameObject()->name + "." + hook); }
+  std::vector<std::string>* log;
+};
+
+}  // namespace
+
+TEST_F(SceneTest, LifecycleRunsInOrderAndAwakeWaitsForBegin) {
+  GameObject* a = scene.CreateObject("a");
+  a->AddComponent<Recorder>(&log);
+  GameObject* b = scene.CreateObject("b");
+  b->AddComponent<Recorder>(&log);
+  EXPECT_TRUE(log.empty()) << "hooks must wait until the scene is built";
+
+  scene.Begin();
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "b.Awake", "a.OnEnable", "b.OnEnable", "a.Start", "b.Start",
+                                           "a.Update", "b.Update"}));
+}
+
+TEST_F(SceneTest, InactiveObjectIsAwokenOnFirstActivationAndNotUpdated) {
+  GameObject* parent = scene.CreateObject("p");
+  GameObject* child = parent->CreateChild("c");
+  child->AddComponent<Recorder>(&log);
+  parent->SetActive(false);
+  scene.Begin();
+  Frames(2);
+  EXPECT_TRUE(log.empty());
+
+  parent->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  EXPECT_TRUE(child->activeInHierarchy());
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"c.Start", "c.Update"}));
+
+  log.clear();
+  parent->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"})) << "Awake runs only once";
+}
+
+TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+
+  class SelfDestroyer : public Component {
+   public:
+    void Update() override { scene().Destroy(gameObject()); }
+  };
+  GameObject* doomed = scene.CreateObject("doomed");
+  doomed->AddComponent<SelfDestroyer>();
+  doomed->AddComponent<Recorder>(&log);
+  GameObject* child = doomed->CreateChild("kid");
+  child->AddComponent<Recorder>(&log);
+  uint64_t id = doomed->id();
+  scene.Begin();
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(scene.FindById(id), nullptr);
+  EXPECT_EQ(scene.FindObject("kid"), nullptr);
+  // The recorder after the destroyer still updated this frame, then both objects got their hooks.
+  EXPECT_EQ(log, (std::vector<std::string>{"doomed.Start", "kid.Start", "doomed.Update", "kid.Update",
+                                           "doomed.OnDisable", "doomed.OnDestroy", "kid.OnDisable", "kid.OnDestroy"}));
+}
+
+TEST_F(SceneTest, FindPathMatchesNestedNamesInSceneOrder) {
+  GameObject* view = scene.CreateObject("FactoryView");
+  GameObject* list = view->CreateChild("List");
+  GameObject* row = list->CreateChild("UpgradeItem:ATK");
+  GameObject* other = scene.CreateObject("GameView");
+  other->CreateChild("UpgradeItem:ATK");
+  scene.Begin();
+
+  EXPECT_EQ(scene.FindPath("FactoryView/UpgradeItem:ATK"), row);
+  EXPECT_EQ(scene.FindPath("UpgradeItem:ATK"), row) << "first match in scene order";
+  EXPECT_EQ(scene.FindPath("GameView/List"), nullptr);
+  list->SetActive(false);
+  EXPECT_NE(scene.FindPath("UpgradeItem:ATK"), row) << "inactive objects do not match";
+}
+
+TEST_F(SceneTest, TransformComposesParentPositionRotationAndScale) {
+  GameObject* parent = scene.CreateObject("p");
+  parent->transform()->localPosition = {10, 0, 0};
+  parent->transform()->localRotation = 90;
+  parent->transform()->localScale = {2, 2, 1};
+  GameObject* child = parent->CreateChild("c");
+  child->transform()->localPosition = {1, 0, 0};
+  Vector3 world = child->transform()->position();
+  EXPECT_NEAR(world.x, 10, 1e-5);
+  EXPECT_NEAR(world.y, 2, 1e-5);
+  child->transform()->SetPosition({0, 0, 0});
+  EXPECT_NEAR(child->transform()->position().x, 0, 1e-5);
+  EXPECT_NEAR(child->transform()->position().y, 0, 1e-5);
+}
+
+TEST_F(SceneTest, PoolReusesDespawnedObjects) {
+  int built = 0;
+  ObjectPool::RegisterTemplate("Prefabs/TestThing", [&built](Scene& s) {
+    ++built;
+    GameObject* o = s.CreateObject("thing");
+    o->SetActive(false);
+    return o;
+  });
+  scene.Begin();
+  GameObject* first = scene.pool().Spawn("Prefabs/TestThing", {1, 2, 0});
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->activeSelf());
+  EXPECT_EQ(first->transform()->position(), Vector3(1, 2, 0));
+  scene.pool().Despawn(first);
+  EXPECT_FALSE(first->activeSelf());
+  GameObject* second = scene.pool().Spawn("Prefabs/TestThing", {3, 4, 0});
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(built, 1);
+  EXPECT_EQ(scene.pool().Spawn("Prefabs/NoSuchTemplate", {}), nullptr);
+
+  scene.Destroy(second);
+  Frames(1);
+  EXPECT_NE(scene.pool().Spawn("Prefabs/TestThing", {}), second) << "a destroyed object is never handed out again";
+  ObjectPool::ClearTemplates();
+}
