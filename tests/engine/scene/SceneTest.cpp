@@ -135,8 +135,12 @@ TEST_F(SceneTest, PoolReusesDespawnedObjects) {
   EXPECT_EQ(built, 1);
   EXPECT_EQ(scene.pool().Spawn("Prefabs/NoSuchTemplate", {}), nullptr);
 
+  uint64_t destroyedId = second->id();
   scene.Destroy(second);
   Frames(1);
-  EXPECT_NE(scene.pool().Spawn("Prefabs/TestThing", {}), second) << "a destroyed object is never handed out again";
+  GameObject* third = scene.pool().Spawn("Prefabs/TestThing", {});
+  ASSERT_NE(third, nullptr);
+  EXPECT_NE(third->id(), destroyedId) << "a destroyed object is never handed out again";
+  EXPECT_EQ(built, 2);
   ObjectPool::ClearTemplates();
 }

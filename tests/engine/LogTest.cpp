@@ -1,0 +1,97 @@
+#include "engine/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file = fs::path(::testing::TempDir()) /
+           ("ringwarden-LogTest-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            "-" + std::to_string(getpid()) + ".log");
+    fs::remove(file);
+    Log::SetEchoToStderr(false);
+    Log::ClearRecent();
+  }
+  void TearDown() override {
+    Log::SetFile("");
+    Log::SetEchoToStderr(true);
+    Log::ClearRecent();
+    fs::remove(file);
+  }
+  std::string FileText() const {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  fs::path file;
+};
+
+TEST_F(LogTest, WritesLevelledLinesToTheTailAndTheFile) {
+  Log::SetFile(file.string());
+  Log::Info("started {}", 1);
+  Log::Warning("odd {}", "thing");
+  Log::Error("broken");
+  const std::string expected = "[info] started 1\n[warning] odd thing\n[error] broken\n";
+  EXPECT_EQ(Log::Recent(), expected);
+  // Flushed per line: readable while the file is still open.
+  EXPECT_EQ(FileText(), expected);
+}
+
+TEST_F(LogTest, SetFileAppendsAndEmptyPathStops) {
+  {
+    std::ofstream out(file);
+    out << "earlier run\n";
+  }
+  Log::SetFile(file.string());
+  Log::Info("this run");
+  Log::SetFile("");
+  Log::Info("not in the file");
+  EXPECT_EQ(FileText(), "earlier run\n[info] this run\n");
+}
+
+TEST_F(LogTest, TailIsBoundedAndStartsAtALine) {
+  const std::string filler(100, 'x');
+  for (int i = 0; i < 2000; ++i) Log::Info("{} {}", i, filler);
+  const std::string& recent = Log::Recent();
+  EXPECT_LE(recent.size(), 64u * 1024u);
+  EXPECT_GT(recent.size(), 60u * 1024u);
+  EXPECT_TRUE(recent.starts_with("[info] "));
+  EXPECT_NE(recent.find("[info] 1999 "), std::string::npos);
+  EXPECT_EQ(recent.find("[info] 0 "), std::string::npos);
+}
+
+TEST_F(LogTest, LinesFromManyThreadsStayWhole) {
+  Log::SetFile(file.string());
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t] {
+      for (int i = 0; i < 200; ++i) Log::Info("thread {} line {}", t, i);
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  std::string text = FileText();
+  size_t lines = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_TRUE(text.compare(start, 14, "[info] thread ") == 0) << text.substr(start, end - start);
+    ++lines;
+    start = end + 1;
+  }
+  EXPECT_EQ(lines, 800u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,307 @@
+#include "engine/prefs/Prefs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "engine/Clock.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test gets its own folder under the system temp dir and an in-memory store afterwards.
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::path(::testing::TempDir()) /
+          ("ringwarden-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+           std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    path = (dir / "prefs.sqlite").string();
+    Log::SetEchoToStderr(false);
+    Log::ClearRecent();
+  }
+  void TearDown() override {
+    Prefs::Close();
+    Clock::UseSystemClock();
+    Log::SetEchoToStderr(true);
+    fs::remove_all(dir);
+  }
+
+  std::vector<fs::path> DamagedFiles() const {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (e.path().filename().string().starts_with("prefs.sqlite.damaged-")) found.push_back(e.path());
+    }
+    return found;
+  }
+
+  static void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+  }
+  static std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static std::string Garbage() {
+    std::string bytes;
+    uint32_t x = 0x12345678;
+    for (int i = 0; i < 8192; ++i) {
+      x = x * 1664525u + 1013904223u;
+      bytes.push_back(static_cast<char>(x >> 24));
+    }
+    return bytes;
+  }
+
+  fs::path dir;
+  std::string path;
+};
+
+TEST_F(PrefsTest, RoundTripsEveryTypeThroughReopen) {
+  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::SetInt("coins", 123456789);
+  Prefs::SetInt("negative", std::numeric_limits<int>::min());
+  Prefs::SetFloat("volume", 0.1f);
+  Prefs::SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+  Prefs::SetFloat("minusZero", -0.0f);
+  Prefs::SetString("name", "Ringwarden \xE2\x9C\x93 \xE6\x97\xA5\xE6\x9C\xAC");
+  Prefs::SetString("empty", "");
+  Prefs::Close();
+
+  ASSERT_TRUE(Prefs::Open(path));
+  EXPECT_EQ(Prefs::GetInt("coins"), 123456789);
+  EXPECT_EQ(Prefs::GetInt("negative"), std::numeric_limits<int>::min());
+  EXPECT_EQ(Prefs::GetFloat("volume"), 0.1f);
+  EXPECT_EQ(Prefs::GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(Prefs::GetFloat("minusZero"), 0.0f);
+  EXPECT_TRUE(std::signbit(Prefs::GetFloat("minusZero")));
+  EXPECT_EQ(Prefs::GetString("name"), "Ringwarden \xE2\x9C\x93 \xE6\x97\xA5\xE6\x9C\xAC");
+  EXPECT_TRUE(Prefs::HasKey("empty"));
+  EXPECT_EQ(Prefs::GetString("empty", "default"), "");
+  EXPECT_TRUE(DamagedFiles().empty());
+}
+
+TEST_F(PrefsTest, FloatsRoundTripBitForBit) {
+  ASSERT_TRUE(Prefs::Open(path));
+  const std::vector<float> values = {1.0f / 3.0f, 3.4028235e38f, -1.17549435e-38f, 16777217.0f,
+                                     std::numeric_limits<float>::infinity()};
+  for (size_t i = 0; i < values.size(); ++i) Prefs::SetFloat("f" + std::to_string(i), values[i]);
+  Prefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  Prefs::Close();
+  ASSERT_TRUE(Prefs::Open(path));
+  for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(Prefs::GetFloat("f" + std::to_string(i)), values[i]) << i;
+  EXPECT_TRUE(std::isnan(Prefs::GetFloat("nan")));
+}
+
+TEST_F(PrefsTest, MissingKeyOrOtherTypeGivesTheDefault) {
+  Prefs::SetInt("asInt", 7);
+  Prefs::SetFloat("asFloat", 2.5f);
+  Prefs::SetString("asString", "12");
+
+  EXPECT_EQ(Prefs::GetInt("missing", -1), -1);
+  EXPECT_EQ(Prefs::GetFloat("asInt", 9.5f), 9.5f);
+  EXPECT_EQ(Prefs::GetString("asInt", "d"), "d");
+  EXPECT_EQ(Prefs::GetInt("asFloat", 4), 4);
+  EXPECT_EQ(Prefs::GetString("asFloat", "d"), "d");
+  EXPECT_EQ(Prefs::GetInt("asString", 4), 4);
+  EXPECT_EQ(Prefs::GetFloat("asString", 1.5f), 1.5f);
+  EXPECT_EQ(Prefs::GetInt("asInt", 4), 7);
+}
+
+TEST_F(PrefsTest, SetReplacesValueAndType) {
+  Prefs::SetInt("k", 1);
+  Prefs::SetString("k", "now text");
+  EXPECT_EQ(Prefs::GetInt("k", -1), -1);
+  EXPECT_EQ(Prefs::GetString("k"), "now text");
+  auto entry = Prefs::Find("k");
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->type, Prefs::Type::String);
+  EXPECT_EQ(Prefs::All().size(), 1u);
+}
+
+TEST_F(PrefsTest, KeysWithQuotesAndSqlAreStoredLiterally) {
+  ASSERT_TRUE(Prefs::Open(path));
+  const std::vector<std::string> keys = {
+      "it's",
+      "say \"hi\"",
+      "'; DROP TABLE prefs; --",
+      "Robert'); DELETE FROM prefs WHERE ('1'='1",
+      "%_*?",
+      std::string("nul\0inside", 10),
+      "",
+  };
+  for (size_t i = 0; i < keys.size(); ++i) Prefs::SetInt(keys[i], static_cast<int>(i) + 100);
+  Prefs::SetString("value", "'); DROP TABLE prefs; --");
+  Prefs::Close();
+
+  ASSERT_TRUE(Prefs::Open(path));
+  for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(Prefs::GetInt(keys[i], -1), static_cast<int>(i) + 100) << i;
+  EXPECT_EQ(Prefs::GetString("value"), "'); DROP TABLE prefs; --");
+  EXPECT_FALSE(Prefs::HasKey("it"));
+  EXPECT_EQ(Prefs::All().size(), keys.size() + 1);
+}
+
+TEST_F(PrefsTest, AllIsSortedByKeyWithTypes) {
+  Prefs::SetString("b", "x");
+  Prefs::SetInt("c", 3);
+  Prefs::SetFloat("a", 1.5f);
+  std::vector<Prefs::Entry> all = Prefs::All();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].key, "a");
+  EXPECT_EQ(all[0].type, Prefs::Type::Float);
+  EXPECT_EQ(std::get<float>(all[0].value), 1.5f);
+  EXPECT_EQ(all[1].key, "b");
+  EXPECT_EQ(std::get<std::string>(all[1].value), "x");
+  EXPECT_EQ(all[2].key, "c");
+  EXPECT_EQ(std::get<int>(all[2].value), 3);
+}
+
+TEST_F(PrefsTest, DeleteKeyAndDeleteAll) {
+  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::SetInt("a", 1);
+  Prefs::SetInt("b", 2);
+  Prefs::DeleteKey("a");
+  Prefs::DeleteKey("never there");
+  EXPECT_FALSE(Prefs::HasKey("a"));
+  EXPECT_TRUE(Prefs::HasKey("b"));
+  Prefs::DeleteAll();
+  EXPECT_TRUE(Prefs::All().empty());
+  Prefs::Close();
+  ASSERT_TRUE(Prefs::Open(path));
+  EXPECT_FALSE(Prefs::HasKey("b"));
+}
+
+TEST_F(PrefsTest, WithoutOpenTheStoreIsInMemoryAndCloseEmptiesIt) {
+  Prefs::Close();
+  Prefs::SetInt("memory", 5);
+  EXPECT_EQ(Prefs::GetInt("memory"), 5);
+  Prefs::Close();
+  EXPECT_FALSE(Prefs::HasKey("memory"));
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(PrefsTest, UsesWriteAheadLogAndEveryWriteIsVisibleToAnotherConnection) {
+  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::SetInt("committed", 42);
+
+  // A second connection sees the write at once: it was committed before SetInt returned.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(other, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+  sqlite3_finalize(stmt);
+  ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT type, value FROM prefs WHERE key = 'committed'", -1, &stmt, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "int");
+  EXPECT_EQ(sqlite3_column_int(stmt, 1), 42);
+  sqlite3_finalize(stmt);
+  sqlite3_close(other);
+}
+
+TEST_F(PrefsTest, GarbageFileIsMovedAsideAndAFreshStoreStarts) {
+  Clock::SetUtc(UtcTime(std::chrono::milliseconds(1700000000000)));  // 2023-11-14 22:13:20 UTC
+  const std::string garbage = Garbage();
+  WriteBytes(path, garbage);
+
+  EXPECT_TRUE(Prefs::Open(path));
+
+  std::vector<fs::path> damaged = DamagedFiles();
+  ASSERT_EQ(damaged.size(), 1u);
+  EXPECT_EQ(damaged[0].filename().string(), "prefs.sqlite.damaged-20231114-221320");
+  EXPECT_EQ(ReadBytes(damaged[0]), garbage);
+  EXPECT_NE(Log::Recent().find(path), std::string::npos) << Log::Recent();
+  EXPECT_NE(Log::Recent().find(damaged[0].string()), std::string::npos) << Log::Recent();
+  EXPECT_EQ(std::count(Log::Recent().begin(), Log::Recent().end(), '\n'), 1) << Log::Recent();
+
+  EXPECT_TRUE(Prefs::All().empty());
+  Prefs::SetString("fresh", "works");
+  Prefs::Close();
+  ASSERT_TRUE(Prefs::Open(path));
+  EXPECT_EQ(Prefs::GetString("fresh"), "works");
+  EXPECT_EQ(DamagedFiles().size(), 1u);
+}
+
+TEST_F(PrefsTest, MovingAsideNeverOverwritesAnEarlierDamagedFile) {
+  Clock::SetUtc(UtcTime(std::chrono::milliseconds(1700000000000)));
+  WriteBytes(path, "first garbage, long enough to be looked at as a database header......");
+  WriteBytes(path + "-wal", "wal of the first");
+  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::Close();
+  WriteBytes(path, "second garbage, also long enough to be looked at as a database header");
+  ASSERT_TRUE(Prefs::Open(path));
+
+  std::vector<fs::path> damaged = DamagedFiles();
+  std::sort(damaged.begin(), damaged.end());
+  ASSERT_EQ(damaged.size(), 3u);
+  EXPECT_EQ(damaged[0].filename().string(), "prefs.sqlite.damaged-20231114-221320");
+  EXPECT_EQ(damaged[1].filename().string(), "prefs.sqlite.damaged-20231114-221320-2");
+  EXPECT_EQ(damaged[2].filename().string(), "prefs.sqlite.damaged-20231114-221320-wal");
+  EXPECT_EQ(ReadBytes(damaged[0]).substr(0, 5), "first");
+  EXPECT_EQ(ReadBytes(damaged[1]).substr(0, 6), "second");
+  EXPECT_EQ(ReadBytes(damaged[2]), "wal of the first");
+}
+
+TEST_F(PrefsTest, CorruptDatabaseIsMovedAsideUntouched) {
+  ASSERT_TRUE(Prefs::Open(path));
+  for (int i = 0; i < 200; ++i) Prefs::SetString(fmt::format("key{:05}", i), std::string(200, 'v'));
+  Prefs::Close();
+  ASSERT_FALSE(fs::exists(path + "-wal"));
+  std::string bytes = ReadBytes(path);
+  ASSERT_GT(bytes.size(), 3u * 4096u);
+  // Keep SQLite's header, wreck the pages after the first.
+  std::string garbage = Garbage();
+  bytes.replace(4096, 2 * 4096, garbage.substr(0, 2 * 4096));
+  WriteBytes(path, bytes);
+
+  EXPECT_TRUE(Prefs::Open(path));
+  std::vector<fs::path> damaged = DamagedFiles();
+  ASSERT_EQ(damaged.size(), 1u);
+  EXPECT_EQ(ReadBytes(damaged[0]), bytes);
+  EXPECT_TRUE(Prefs::All().empty());
+  EXPECT_NE(Log::Recent().find(damaged[0].string()), std::string::npos) << Log::Recent();
+  EXPECT_EQ(std::count(Log::Recent().begin(), Log::Recent().end(), '\n'), 1) << Log::Recent();
+}
+
+TEST_F(PrefsTest, ForeignSchemaIsMovedAside) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT); INSERT INTO prefs VALUES ('kept');", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  EXPECT_TRUE(Prefs::Open(path));
+  EXPECT_EQ(DamagedFiles().size(), 1u);
+  Prefs::SetInt("x", 1);
+  EXPECT_EQ(Prefs::GetInt("x"), 1);
+}
+
+TEST_F(PrefsTest, UncreatableStoreFallsBackToMemory) {
+  std::string impossible = (dir / "no such folder" / "prefs.sqlite").string();
+  EXPECT_FALSE(Prefs::Open(impossible));
+  EXPECT_NE(Log::Recent().find(impossible), std::string::npos);
+  Prefs::SetInt("still", 3);
+  EXPECT_EQ(Prefs::GetInt("still"), 3);
+  EXPECT_FALSE(fs::exists(dir / "no such folder"));
+}
+
+}  // namespace
+}  // namespace engine
