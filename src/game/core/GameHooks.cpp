@@ -1,0 +1,15 @@
+#include "game/core/GameHooks.h"
+
+void GameHooks::Reset() {
+  afterStartupInit = hideControlsForNewPlayer = showNormalControls = nullptr;
+  initBattle = endBattle = afterBackToHome = reviveTurret = nullptr;
+  currentWave = nullptr;
+  startWave = nullptr;
+  startLastWave = nullptr;
+  turretPosition = nullptr;
+  refreshCurrencyText = refreshSpeedText = nullptr;
+  resetReviveCountdown = nullptr;
+  lastWheelZone = nullptr;
+  spawnFloatingText = nullptr;
+  saveViewTimers = refreshUpgradeViews = nullptr;
+}

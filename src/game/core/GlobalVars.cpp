@@ -1,0 +1,160 @@
+#include "game/core/GlobalVars.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "game/core/DateTimeText.h"
+#include "game/core/NumberFormat.h"
+#include "game/core/StoredValues.h"
+
+namespace Quorvik {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kQualityNames = {"Low", "Medium", "High", "Ultra"};
+constexpr std::array<std::string_view, 4> kAntialiasingNames = {"Off", "X2", "X4", "X8"};
+constexpr std::array<std::string_view, 19> kLanguageNames = {
+    "English", "Russian", "Brasil",  "Portugal", "Turkish", "Polish",   "Bulgarian",
+    "German",  "France",  "Italian", "Spanish",  "Romanian", "ChineseSimplified", "Japan",
+    "Korean",  "Indian",  "Thailand", "Persian", "ChineseTraditional"};
+
+template <typename Enum, size_t N>
+std::string NameOf(Enum value, const std::array<std::string_view, N>& names) {
+  const auto index = static_cast<int>(value);
+  if (index >= 0 && static_cast<size_t>(index) < N) return std::string(names[static_cast<size_t>(index)]);
+  return std::to_string(index);
+}
+
+template <typename Enum, size_t N>
+std::optional<Enum> ValueOf(std::string_view name, const std::array<std::string_view, N>& names) {
+  for (size_t i = 0; i < N; ++i)
+    if (names[i] == name) return static_cast<Enum>(i);
+  return std::nullopt;
+}
+
+// Sets field to the member the stored text names; a text naming none keeps the field.
+template <typename Enum>
+void LoadSetting(const char* key, Enum& field, std::optional<Enum> (*parse)(std::string_view)) {
+  if (!engine::Prefs::HasKey(key)) return;
+  const std::string text = engine::Prefs::GetString(key);
+  if (std::optional<Enum> value = parse(text))
+    field = *value;
+  else
+    engine::Log::Warning("GlobalVars: \"{}\" holds \"{}\", which names no setting; keeping the current one", key, text);
+}
+
+constexpr int64_t kMsPerMinute = 60'000;
+// About 29,000 years, in milliseconds: past that a duration is surely a mistake, not a countdown.
+constexpr double kMaxDurationMs = 9.2e14;
+
+}  // namespace
+
+std::string ToName(QualitySettingsModes value) { return NameOf(value, kQualityNames); }
+std::string ToName(AntialiasingSettingsModes value) { return NameOf(value, kAntialiasingNames); }
+std::string ToName(LanguagesAvailable value) { return NameOf(value, kLanguageNames); }
+
+std::optional<QualitySettingsModes> ParseQualitySettingsModes(std::string_view name) {
+  return ValueOf<QualitySettingsModes>(name, kQualityNames);
+}
+
+std::optional<AntialiasingSettingsModes> ParseAntialiasingSettingsModes(std::string_view name) {
+  return ValueOf<AntialiasingSettingsModes>(name, kAntialiasingNames);
+}
+
+std::optional<LanguagesAvailable> ParseLanguagesAvailable(std::string_view name) {
+  return ValueOf<LanguagesAvailable>(name, kLanguageNames);
+}
+
+bool GlobalVars::LoadGameData() {
+  if (!doWeNeedToMakeALoad) return true;
+  if (engine::Prefs::HasKey("languageChoosed")) {
+    isLanguageChoosed = true;
+    LoadSetting("languageChoosed", languageChoosed, &ParseLanguagesAvailable);
+  }
+  LoadSetting("qualitySettings", qualitySettings, &ParseQualitySettingsModes);
+  LoadSetting("antialiasingSettings", AntialiasingSettings, &ParseAntialiasingSettingsModes);
+  screenScalePercent = engine::Prefs::GetInt("screenScalePercentSaved", screenScalePercent);
+  gameSpeedTimeScale = engine::Prefs::GetFloat("gameSpeedTimeScale", gameSpeedTimeScale);
+  doWeNeedToMakeALoad = false;
+  localSaveLoaded = true;
+  return true;
+}
+
+void GlobalVars::SaveGameData() {
+  StoredValues::SetBool("isPrivacyAccepted", isPrivacyAccepted);
+  if (isLanguageChoosed) engine::Prefs::SetString("languageChoosed", ToName(languageChoosed));
+  engine::Prefs::SetString("qualitySettings", ToName(qualitySettings));
+  engine::Prefs::SetString("antialiasingSettings", ToName(AntialiasingSettings));
+  engine::Prefs::SetInt("screenScalePercentSaved", screenScalePercent);
+  engine::Prefs::SetFloat("gameSpeedTimeScale", gameSpeedTimeScale);
+  doWeNeedToMakeALoad = true;
+}
+
+void GlobalVars::ResetToDefaults() {
+  gameSpeedTimeScale = 1;
+  qualitySettings = QualitySettingsModes::Ultra;
+  AntialiasingSettings = AntialiasingSettingsModes::X2;
+  languageChoosed = LanguagesAvailable::English;
+  isLanguageChoosed = false;
+  screenScalePercent = 65;
+  isPrivacyAccepted = false;
+  doWeNeedToMakeALoad = true;
+  localSaveLoaded = false;
+}
+
+std::string GlobalVars::floatToString(float value, std::string_view format) {
+  std::string text = NumberFormat::FormatFloat(value, format);
+  const size_t point = text.find('.');
+  if (point != std::string::npos && text.find_first_not_of('0', point + 1) == std::string::npos) text.erase(point);
+  return text;
+}
+
+std::string GlobalVars::intToVisualString(int value, std::string_view format) {
+  return NumberFormat::FormatInt(value, format);
+}
+
+float GlobalVars::parseToFloat(std::string_view text) {
+  if (text.empty()) {
+    engine::Log::Warning("GlobalVars: parseToFloat of an empty text; using 0");
+    return 0;
+  }
+  if (std::optional<float> value = NumberFormat::ParseFloat(text)) return *value;
+  engine::Log::Warning("GlobalVars: parseToFloat of \"{}\", which is not a number; using 0", text);
+  return 0;
+}
+
+std::string GlobalVars::minutesToTimer(double minutes) {
+  const double totalMs = std::round(minutes * static_cast<double>(kMsPerMinute));
+  if (!(std::fabs(totalMs) <= kMaxDurationMs)) {
+    engine::Log::Warning("GlobalVars: minutesToTimer of {} minutes, which is no duration; showing zero", minutes);
+    return "00:00:00";
+  }
+  const auto ms = static_cast<int64_t>(totalMs);
+  // Components keep the duration's sign, as a negative duration's fields do.
+  const int64_t hours = ms / (60 * kMsPerMinute) % 24;
+  const int64_t mins = ms / kMsPerMinute % 60;
+  const int64_t seconds = ms / 1000 % 60;
+  return NumberFormat::FormatInt(hours, "D2") + ":" + NumberFormat::FormatInt(mins, "D2") + ":" +
+         NumberFormat::FormatInt(seconds, "D2");
+}
+
+std::optional<engine::UtcTime> GlobalVars::stringToDateTimeParse_24h(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  if (std::optional<engine::UtcTime> time = DateTimeText::Parse(text)) return time;
+  engine::Log::Warning("GlobalVars: \"{}\" is not a date-time; using 0001/01/01 00:00:00", text);
+  return DateTimeText::MinValue();
+}
+
+std::string GlobalVars::DateTimeParseToString_24h(engine::UtcTime dateTime) {
+  return DateTimeText::Format(dateTime);
+}
+
+bool GlobalVars::HasDigitsAfterDecimal(float number) {
+  const std::string text = NumberFormat::FormatFloat(number);
+  const size_t point = text.find('.');
+  return point != std::string::npos && point + 1 < text.size();
+}
+
+}  // namespace Quorvik

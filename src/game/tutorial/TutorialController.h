@@ -1,0 +1,40 @@
+#pragma once
+// Drives the first-run tutorial: the number of the step reached (stored under
+// "tutorialStepReached" whenever it changes), starting a step after a delay, and counting a step
+// done. Screens call CallTutorialStep at their trigger points; the steps call back into the screens.
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+
+namespace engine {
+class GameObject;
+}
+class TutorialStepController;
+
+class TutorialController : public engine::Component {
+ public:
+  static inline TutorialController* instance = nullptr;
+  static inline int tutorialStepReached = 0;
+
+  std::vector<TutorialStepController*> tutorialSteps;  // index = step number
+  engine::GameObject* tutorialBlockTouchObj = nullptr;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Starts step after delayTime seconds of scaled time (a delay of 0 still waits for a later frame).
+  void CallTutorialStep(int step, float delayTime);
+  void TutorialStepDone();
+
+  // Logs "TUTORIAL_STARTED" once per install, waiting for the analytics gate when it is closed.
+  // The routine runs on host, so it outlives the step overlays.
+  static void LogTutorialStartedOnce(engine::Component& host);
+
+  static void SetStepReached(int step);
+
+ private:
+  engine::Routine StepRoutine(int step, float delayTime);
+};

@@ -1,0 +1,13 @@
+#pragma once
+// One step of the first-run tutorial: an overlay shown when the step starts; the control it
+// highlights runs ExecuteTutorialStep, which does the step's work and then counts the step done.
+
+#include "engine/scene/Component.h"
+
+class TutorialStepController : public engine::Component {
+ public:
+  // Base: shows the step's overlay.
+  virtual void StartTutorialStep();
+  // Base: hides the overlay and tells the controller the step is done.
+  virtual void ExecuteTutorialStep();
+};
