@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -40,6 +41,21 @@ void DrawWorld(Renderer& renderer, const Camera& camera) {
   }
 }
 
+void DrawParticles(Renderer& renderer, const Camera& camera) {
+  float ppu = camera.PixelsPerUnit();
+  for (ParticleSystem* system : ParticleSystem::Active()) {
+    const Texture* tex = system->sprite.empty() ? nullptr : renderer.LoadTexture(system->sprite, 64);
+    for (const ParticleSystem::Particle& p : system->live()) {
+      float t = p.life > 0 ? std::min(1.0f, p.age / p.life) : 1.0f;
+      Color c = Color::Lerp(system->startColor, system->endColor, t);
+      Vector2 at = camera.WorldToScreenPoint(p.position);
+      float size = p.size * ppu;
+      if (tex) renderer.DrawTexture(*tex, {at.x - size / 2, at.y - size / 2, size, size}, -p.rotation, {0.5f, 0.5f}, c);
+      else renderer.FillCircle(at, size / 2, c);
+    }
+  }
+}
+
 void DrawInterface(Renderer& renderer) {
   std::vector<Rect> clips;
   InterfaceWalk::Walk(
@@ -57,7 +73,10 @@ void DrawInterface(Renderer& renderer) {
 void SceneRenderer::Draw(Renderer& renderer) {
   Camera* camera = Camera::main;
   renderer.BeginFrame(camera ? camera->backgroundColor : Color::Hex(0x1B2233));
-  if (camera && camera->gameObject()->activeInHierarchy()) DrawWorld(renderer, *camera);
+  if (camera && camera->gameObject()->activeInHierarchy()) {
+    DrawWorld(renderer, *camera);
+    DrawParticles(renderer, *camera);
+  }
   if (worldOverlay) worldOverlay(renderer);
   DrawInterface(renderer);
 }

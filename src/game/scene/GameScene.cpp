@@ -6,32 +6,108 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/cards/CardsData.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/EnemiesInfoController.h"
+#include "game/core/GameHooks.h"
+#include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
 #include "game/core/LoadAndSaveGameData.h"
+#include "game/quests/AchievementsController.h"
+#include "game/quests/DailyQuestsController.h"
+#include "game/research/ResearchLabData.h"
+#include "game/services/AudioManager.h"
+#include "game/services/FacebookController.h"
+#include "game/services/FirebaseController.h"
+#include "game/services/InternetCheckController.h"
+#include "game/services/OnlineServicesStarter.h"
+#include "game/tutorial/TutorialController.h"
+#include "game/tutorial/TutorialLoaderDataController.h"
 #include "game/ui/Toast.h"
+#include "game/ui/UIManager.h"
+#include "game/upgrades/DataManager.h"
 
+namespace {
+template <typename T>
+T* Add(engine::Scene& scene, const char* name) {
+  return scene.CreateObject(name)->AddComponent<T>();
+}
+}  // namespace
+
+// Creation order is the order of the creation hooks: services first (they start themselves), the
+// tutorial loader before anything reads the step, the data singletons before the game controller.
 void GameScene::Build(engine::Scene& scene) {
-  engine::GameObject* camera = scene.CreateObject("Main Camera");
-  camera->AddComponent<engine::Camera>();
+  GameHooks::Reset();
+  Toast::Reset();
 
-  engine::GameObject* settings = scene.CreateObject("LoadAndSaveGameData");
-  settings->AddComponent<LoadAndSaveGameData>();
+  Add<engine::Camera>(scene, "Main Camera");
+  Add<LoadAndSaveGameData>(scene, "LoadAndSaveGameData");
+  Add<FirebaseController>(scene, "FirebaseController");
+  Add<FacebookController>(scene, "FacebookController");
+  Add<InternetCheckController>(scene, "InternetCheckController");
+  Add<OnlineServicesStarter>(scene, "OnlineServicesStarter");
+  Add<AudioManager>(scene, "AudioManager");
+  Add<TutorialLoaderDataController>(scene, "TutorialLoaderDataController");
+
+  auto* config = Add<ConfigManager>(scene, "ConfigManager");
+  Add<EnemiesInfoController>(scene, "EnemiesInfoController");
+  Add<ResearchLabData>(scene, "ResearchLabData");
+  Add<CardsData>(scene, "CardsData");
+  Add<AchievementsController>(scene, "AchievementsController");
+  Add<DailyQuestsController>(scene, "DailyQuestsController");
+  auto* data = Add<DataManager>(scene, "DataManager");
+  data->configManager = config;
+  Add<TutorialController>(scene, "TutorialController");
 
   engine::GameObject* canvas = scene.CreateObject("Canvas");
   canvas->AddComponent<engine::Canvas>();
   canvas->AddComponent<engine::RectTransform>()->SetStretch();
+  auto* ui = canvas->AddComponent<UIManager>();
+
+  auto* game = Add<GameManager>(scene, "GameManager");
+  game->configManager = config;
+  game->dataManager = data;
+  game->uiManager = ui;
 }
 
 nlohmann::json GameScene::StateDump(engine::Scene& scene) {
   nlohmann::json d;
-  d["state"] = "HOME_MENU";
+  const GameManager* gm = GameManager::instance;
+  d["state"] = GameStateName(gm ? gm->currentState : GAME_STATE::HOME_MENU);
+  d["world"] = gm ? gm->currentWorld : 0;
+  d["wave"] = GameHooks::CurrentWave();
+  d["turnInWave"] = 0;
+  d["coins"] = gm ? gm->currentCoin : 0;
+  d["gold"] = gm ? gm->currentGold : 0;
+  d["gems"] = gm ? gm->currentGem : 0;
+  d["crystals"] = gm ? gm->currentCrystal : 0;
+  d["goldInGame"] = gm ? gm->goldInGame : 0;
+  d["gemsInGame"] = gm ? gm->gemsInGame : 0;
+  d["crystalsInGame"] = gm ? gm->crystalsInGame : 0;
+  d["remainRetrive"] = gm ? gm->remainRetrive : 0;
+  d["alreadyRevived"] = gm ? gm->alreadyRevived : false;
+  d["killed"] = gm ? gm->currentKilledEnemy : 0;
+  d["killedBoss"] = gm ? gm->currentKilledBoss : 0;
+  d["bestWaves"] = gm ? gm->bestWaveList : std::vector<int>{};
+  d["gamesPlayed"] = gm ? gm->gamesPlayed : 0;
+  d["isCardsUnlocked"] = gm ? gm->isCardsUnlocked : false;
+  d["isResearchUnlocked"] = gm ? gm->isResearchUnlocked : false;
+  d["isEverythingLoaded"] = gm ? gm->isEverythingLoaded : false;
+  d["enemies"] = gm ? gm->enemyList.size() : 0;
   d["timeScale"] = engine::Time::timeScale;
   d["gameSpeed"] = Quorvik::GlobalVars::gameSpeedTimeScale;
-  d["frame"] = engine::Time::frameCount;
-  d["realTime"] = engine::Time::realtimeSinceStartup;
-  d["objects"] = scene.objectCount();
+  d["tutorialStep"] = TutorialController::tutorialStepReached;
+  d["turret"] = {{"hp", 0}, {"hpMax", 0}, {"shield", 0}, {"shieldMax", 0}, {"attack", 0}, {"attackRange", 0}, {"state", "WAIT"}};
+  d["analyticsReady"] = FirebaseController::IsGateOpen();
+  d["internet"] = InternetCheckController::isInternetConnected;
+  if (CardsData::instance) {
+    d["cardSlots"] = CardsData::instance->GetCardsSlots();
+  }
   d["views"] = nlohmann::json::object();
   d["toast"] = Toast::Last();
   d["utc"] = Quorvik::GlobalVars::DateTimeParseToString_24h(engine::Clock::UtcNow());
+  d["frame"] = engine::Time::frameCount;
+  d["realTime"] = engine::Time::realtimeSinceStartup;
+  d["objects"] = scene.objectCount();
   return d;
 }
