@@ -38,6 +38,7 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
   auto object = std::make_unique<GameObject>(*this, name, id);
   GameObject* raw = object.get();
   objects.emplace(id, std::move(object));
+  livePointers.insert(raw);
   if (parent) {
     raw->transform()->SetParent(parent->transform());
   } else {
@@ -66,11 +67,8 @@ GameObject* Scene::FindById(uint64_t id) const {
   return it == objects.end() || it->second->destroyPending ? nullptr : it->second.get();
 }
 
-bool Scene::IsAlive(const GameObject* object) const {
-  if (!object) return false;
-  auto it = objects.find(object->id());
-  return it != objects.end() && it->second.get() == object;
-}
+// By address, never dereferencing: the object may already be freed.
+bool Scene::IsAlive(const GameObject* object) const { return object && livePointers.count(object) != 0; }
 
 namespace {
 GameObject* FindIn(GameObject* o, const std::string& name, bool includeInactive) {
@@ -195,7 +193,10 @@ void Scene::FlushDestroys() {
     components.erase(std::remove_if(components.begin(), components.end(),
                                     [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); }),
                      components.end());
-    for (GameObject* o : batch) objects.erase(o->id());
+    for (GameObject* o : batch) {
+      livePointers.erase(o);
+      objects.erase(o->id());
+    }
   }
 }
 

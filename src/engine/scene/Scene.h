@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -35,7 +36,8 @@ class Scene {
   // Marks the object and its children for destruction at the end of this frame.
   void Destroy(GameObject* object);
   // The live object with this id, or null once it is destroyed: for references that may outlive
-  // their target.
+  // their target. IsAlive never touches the object, so it is safe on a freed pointer (though a new
+  // object may reuse the address: keep ids for long-lived references).
   GameObject* FindById(uint64_t id) const;
   bool IsAlive(const GameObject* object) const;
 
@@ -75,6 +77,7 @@ class Scene {
   static GameObject* SearchPath(GameObject* o, const std::vector<std::string>& parts, size_t part);
 
   std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects;
+  std::unordered_set<const GameObject*> livePointers;
   std::vector<GameObject*> rootObjects;
   std::vector<Component*> components;  // creation order
   std::vector<GameObject*> pendingDestroy;

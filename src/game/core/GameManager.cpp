@@ -134,12 +134,12 @@ void GameManager::LoadData() {
     worlds_Dict_CollectedPrizesNum["world_" + std::to_string(w)] =
         StoredValues::GetIntArray("world_" + std::to_string(w) + "_CollectedPrizesNum");
 
-  waveGiftsData = nlohmann::json();
+  waveGiftsData = nlohmann::ordered_json();
   if (auto text = engine::Resources::LoadText("JSON/waveGiftsData")) {
-    waveGiftsData = nlohmann::json::parse(*text, nullptr, false);
+    waveGiftsData = nlohmann::ordered_json::parse(*text, nullptr, false);
     if (waveGiftsData.is_discarded()) {
       engine::Log::Error("JSON/waveGiftsData: not valid JSON; wave prizes are empty");
-      waveGiftsData = nlohmann::json();
+      waveGiftsData = nlohmann::ordered_json();
     }
   }
 }

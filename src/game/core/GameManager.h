@@ -72,7 +72,7 @@ class GameManager : public engine::Component {
   int turretUnlockHpLevel = 0;
   int turretUnlockResourceLevel = 0;
   int turretUnlockAlliesLevel = 0;
-  nlohmann::json waveGiftsData;
+  nlohmann::ordered_json waveGiftsData;  // wave keys stay in file order
   bool bossPopUpRewardIsShown = false;
   float lastWave_Gold_Won = 0;
   float lastWave_Coins_Won = 0;
