@@ -22,6 +22,8 @@
 #include "engine/render/EventPump.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/MainThreadQueue.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerHandler.h"
@@ -49,6 +51,7 @@ bool GameApplication::Setup() {
   engine::Log::SetFile((fs::path(options.dataDir) / "debug.log").string());
   engine::Log::Info("ringwarden {} starting, data folder {}", RINGWARDEN_VERSION, options.dataDir);
   engine::Prefs::Open((fs::path(options.dataDir) / "prefs.sqlite").string());
+  engine::AnalyticsService::SetDataFolder(options.dataDir);
 
   // Headless runs always use the settable clock, so a script's real time is its frames and a run
   // repeats exactly; a window follows the system clock unless --utc sets it.
@@ -92,6 +95,8 @@ int GameApplication::Run() {
 }
 
 void GameApplication::RunFrame() {
+  // Platform services answer on the main thread, at the start of a frame.
+  engine::MainThreadQueue::Poll();
   engine::EventSystem::Process();
   scene->Step(engine::Time::kFrameStep);
   // The clock moves with the frames' real time (a no-op on the system clock).
