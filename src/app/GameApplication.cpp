@@ -95,13 +95,14 @@ int GameApplication::Run() {
 }
 
 void GameApplication::RunFrame() {
-  // Platform services answer on the main thread, at the start of a frame.
+  // This frame's input first (window events or the driver's injected taps and keys), then the
+  // platform services' answers, then the frame itself.
+  engine::Input::BeginFrame();
   engine::MainThreadQueue::Poll();
   engine::EventSystem::Process();
   scene->Step(engine::Time::kFrameStep);
   // The clock moves with the frames' real time (a no-op on the system clock).
   engine::Clock::Advance(engine::Time::kFrameStep);
-  engine::Input::BeginFrame();
 }
 
 int GameApplication::RunHeadless() {

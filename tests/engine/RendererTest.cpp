@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+
 // Sets or unsets an environment variable for the lifetime of the object.
 class EnvOverride {
  public:

@@ -1,0 +1,16 @@
+#pragma once
+// A picture on the renderer, sized in texels. The renderer's texture cache owns it: a pointer from
+// Renderer::LoadTexture stays valid until the renderer closes. Game code only passes it back to the
+// renderer, so the SDL handle stays opaque.
+
+struct SDL_Texture;
+
+namespace engine {
+
+struct Texture {
+  int width = 0;
+  int height = 0;
+  SDL_Texture* handle = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+// The shipped content is whole: every file parses, every name the code and the tables read has a
+// text, every sprite is drawable by the SVG rasteriser, and the fonts cover every character.
+// Failures name the file and the key.
+
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+const fs::path kAssets = RINGWARDEN_SOURCE_ASSETS;
+const fs::path kSources = fs::path(RINGWARDEN_SOURCE_ASSETS).parent_path() / "src";
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+nlohmann::json ReadJson(const std::string& relative) {
+  return nlohmann::json::parse(ReadFile(kAssets / relative), nullptr, false);
+}
+
+// English texts of the localisation table, by key.
+std::map<std::string, std::string> EnglishTexts(std::vector<std::string>* problems = nullptr) {
+  std::map<std::string, std::string> texts;
+  std::istringstream in(ReadFile(kAssets / "Localization.csv"));
+  std::string line;
+  std::getline(in, line);
+  int lineNo = 1;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (line.empty()) continue;
+    std::vector<std::string> fields;
+    std::stringstream ls(line);
+    std::string f;
+    while (std::getline(ls, f, ',')) fields.push_back(f);
+    if (line.back() == ',') fields.push_back("");
+    if (fields.size() != 13 && problems)
+      problems->push_back("Localization.csv line " + std::to_string(lineNo) + ": " + std::to_string(fields.size()) + " fields");
+    if (fields.size() > 3) {
+      if (texts.count(fields[0]) && problems) problems->push_back("Localization.csv: duplicate key " + fields[0]);
+      texts[fields[0]] = fields[3];
+    }
+  }
+  return texts;
+}
+
+void ExpectText(const std::map<std::string, std::string>& texts, const std::string& key, const std::string& usedBy) {
+  auto it = texts.find(key);
+  EXPECT_TRUE(it != texts.end() && !it->second.empty()) << "Localization.csv has no English text for \"" << key
+                                                          << "\" (used by " << usedBy << ")";
+}
+}  // namespace
+
+TEST(ContentCheck, EveryJsonFileParses) {
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kAssets)) {
+    if (entry.path().extension() != ".json") continue;
+    ++files;
+    auto j = nlohmann::json::parse(ReadFile(entry.path()), nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << fs::relative(entry.path(), kAssets) << " is not valid JSON";
+  }
+  EXPECT_GE(files, 10);
+}
+
+TEST(ContentCheck, LocalizationTableIsWellFormed) {
+  std::string text = ReadFile(kAssets / "Localization.csv");
+  ASSERT_EQ(text.rfind("ID,EnumID,Dutch,English,French,German,Japanese,Korean,Norwegian,Portuguese,Spanish,Vietnamese,ChineseTraditional\n", 0), 0u)
+      << "Localization.csv must start with the converter's header";
+  std::vector<std::string> problems;
+  EnglishTexts(&problems);
+  for (const auto& p : problems) ADD_FAILURE() << p;
+}
+
+TEST(ContentCheck, EveryNameTheTablesDefineHasAText) {
+  auto texts = EnglishTexts();
+  auto turret = ReadJson("Configs/Turret.json");
+  for (auto& [list, lines] : turret.items())
+    for (auto& line : lines) ExpectText(texts, line.value("nameID", ""), "Configs/Turret.json " + list);
+  auto research = ReadJson("JSON/researchLabData.json");
+  for (auto& [group, items] : research["labUpgradesList"].items())
+    for (auto& [name, item] : items.items()) ExpectText(texts, "LAB_" + name, "JSON/researchLabData " + group);
+  for (auto& [name, card] : ReadJson("JSON/cardsJSONData.json")["listCard"].items()) {
+    ExpectText(texts, "CARD_NAME_" + name, "JSON/cardsJSONData");
+    ExpectText(texts, "CARD_DES_" + name, "JSON/cardsJSONData");
+  }
+  for (auto& [id, a] : ReadJson("JSON/achievementsData.json")["achievementList"].items())
+    ExpectText(texts, "ACHIEVEMENT_" + id, "JSON/achievementsData");
+  for (auto& [id, q] : ReadJson("JSON/dailyQuestsData.json")["dailyQuestsList"].items())
+    ExpectText(texts, "DAILY_QUEST_" + id, "JSON/dailyQuestsData");
+}
+
+TEST(ContentCheck, EveryKeyTheCodeLooksUpHasAText) {
+  auto texts = EnglishTexts();
+  std::regex lookup(R"(Localization::Get\(\s*"([^"]+)\"\s*\))");
+  int found = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kSources)) {
+    if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+    std::string code = ReadFile(entry.path());
+    for (std::sregex_iterator it(code.begin(), code.end(), lookup), end; it != end; ++it) {
+      ++found;
+      ExpectText(texts, (*it)[1].str(), fs::relative(entry.path(), kSources).string());
+    }
+  }
+  EXPECT_GT(found, 0);
+}
+
+// The SVG rasteriser ignores text, CSS and filters: a sprite that uses them would draw wrong.
+TEST(ContentCheck, SpritesUseOnlyWhatTheRasteriserDraws) {
+  if (!fs::exists(kAssets / "Sprites")) GTEST_SKIP() << "no sprites yet";
+  for (const auto& entry : fs::recursive_directory_iterator(kAssets / "Sprites")) {
+    if (entry.path().extension() != ".svg") continue;
+    std::string svg = ReadFile(entry.path());
+    for (const char* banned : {"<text", "<style", "filter=", "<filter", "<image", "class="})
+      EXPECT_EQ(svg.find(banned), std::string::npos) << fs::relative(entry.path(), kAssets) << " uses " << banned;
+  }
+}
+
+TEST(ContentCheck, FontsCoverEveryCharacterOfEveryLanguage) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  std::vector<TTF_Font*> fonts;
+  for (const auto& entry : fs::directory_iterator(kAssets / "Fonts"))
+    if (entry.path().extension() == ".ttf")
+      if (TTF_Font* f = TTF_OpenFont(entry.path().string().c_str(), 24)) fonts.push_back(f);
+  ASSERT_FALSE(fonts.empty()) << "no fonts under assets/Fonts";
+  std::string text = ReadFile(kAssets / "Localization.csv");
+  std::set<uint32_t> missing;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    uint32_t cp = c;
+    size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    if (n > 1) {
+      cp = c & (0xFF >> (n + 1));
+      for (size_t k = 1; k < n && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    i += n;
+    if (cp < 0x20) continue;
+    bool covered = false;
+    for (TTF_Font* f : fonts) covered = covered || TTF_GlyphIsProvided32(f, cp);
+    if (!covered) missing.insert(cp);
+  }
+  for (uint32_t cp : missing) ADD_FAILURE() << "Localization.csv: no font has U+" << std::hex << cp;
+  for (TTF_Font* f : fonts) TTF_CloseFont(f);
+  TTF_Quit();
+}
