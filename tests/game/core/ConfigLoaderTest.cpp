@@ -1,0 +1,495 @@
+#include "game/core/ConfigLoader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/scene/Scene.h"
+#include "game/core/ConfigManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Configuration files written into a temporary resource folder.
+class ConfigLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousRoot = engine::Resources::Root();
+    std::string pattern = (fs::temp_directory_path() / "rw-configs-XXXXXX").string();
+    root = mkdtemp(pattern.data());
+    fs::create_directories(root / "Configs");
+    engine::Resources::SetRoot(root.string());
+    engine::Log::SetEchoToStderr(false);
+    engine::Log::ClearRecent();
+  }
+  void TearDown() override {
+    engine::Resources::SetRoot(previousRoot);
+    engine::Log::SetEchoToStderr(true);
+    fs::remove_all(root);
+  }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(root / "Configs" / (name + ".json"), std::ios::binary) << text;
+  }
+  static bool Logged(const std::string& text) { return engine::Log::Recent().find(text) != std::string::npos; }
+
+  // Two kinds: 0 a melee grunt, 1 a boss.
+  static EnemyConfig TwoKinds() {
+    EnemyConfig config;
+    config.enemyList.resize(2);
+    config.enemyList[0].enemyName = "Grunt";
+    config.enemyList[0].templateName = "Prefabs/Enemies/Enemy_0";
+    config.enemyList[1].enemyName = "Big One";
+    config.enemyList[1].templateName = "Prefabs/Enemies/Enemy_1";
+    config.enemyList[1].isBoss = true;
+    return config;
+  }
+
+  static std::string TurnJson(const std::string& units) {
+    return R"({"listUnit": )" + units + R"(, "minInterval": 0.5, "maxInterval": 1, "turnStartDelay": 2})";
+  }
+
+  fs::path root;
+  std::string previousRoot;
+};
+
+TEST_F(ConfigLoaderTest, TurnsTheBattleCannotSpawnAreRejectedWithALogLine) {
+  struct Case {
+    const char* what;
+    std::string bossPoints;
+    std::string badTurn;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"id past the list", "[[0, 5]]", TurnJson("[0, 2]"),
+       R"(Configs/Worlds: world 1 wave 1 turn 2 ("Turn 2") rejected: enemy id 2 is not a kind of Configs/Enemies (0..1))"},
+      {"negative id", "[[0, 5]]", TurnJson("[-1]"), "enemy id -1 is not a kind"},
+      {"id that is not a number", "[[0, 5]]", TurnJson(R"(["Grunt"])"), "an entry of \"listUnit\" is not an enemy id"},
+      {"boss without boss points", "[]", TurnJson("[1]"),
+       R"(world 1 wave 1 turn 2 ("Turn 2") rejected: boss kind 1 ("Big One") needs a point in "bossEnemyGenPosList")"},
+      {"missing interval", "[[0, 5]]", R"({"listUnit": [0], "maxInterval": 1, "turnStartDelay": 2})",
+       "\"minInterval\" is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Log::ClearRecent();
+    Write("Worlds", R"({"enemyGenPosList": [[1, 2]], "bossEnemyGenPosList": )" + c.bossPoints +
+                        R"(, "worlds": [{"worldID": 1, "worldStartDelay": 3, "startCoin": 40,
+                          "listEnemyWave": [{"Name": "W", "listEnemyTurn": [)" +
+                        TurnJson("[0, 0]") + ", " + c.badTurn + "]}]}]}");
+    WorldsConfig worlds = ConfigLoader::LoadWorlds(TwoKinds());
+    EXPECT_TRUE(Logged(c.logged)) << engine::Log::Recent();
+    ASSERT_EQ(worlds.levelData.size(), 1u);
+    ASSERT_EQ(worlds.levelData[0].listEnemyWave.size(), 1u);
+    const std::vector<Turn>& turns = worlds.levelData[0].listEnemyWave[0].listEnemyTurn;
+    ASSERT_EQ(turns.size(), 1u) << "only the bad turn goes";
+    EXPECT_EQ(turns[0].listUnit, (std::vector<std::string>{"Prefabs/Enemies/Enemy_0", "Prefabs/Enemies/Enemy_0"}));
+  }
+}
+
+TEST_F(ConfigLoaderTest, ReadsAWorldAndRejectsWavesLeftWithoutTurns) {
+  Write("Worlds", R"({
+    "enemyGenPosList": [[1, 2], [3, 4, 5], [1], "x"],
+    "bossEnemyGenPosList": [[0, 8.5]],
+    "worlds": [
+      {"worldID": 7, "worldStartDelay": 3, "startCoin": 40, "listEnemyWave": [
+        {"Name": "Opening", "listEnemyTurn": [
+          {"Name": "First", "listUnit": [1, 0, 1], "minInterval": 0.5, "maxInterval": 1.5, "turnStartDelay": 2},
+          {"listUnit": [], "minInterval": 0.5, "maxInterval": 1.5, "turnStartDelay": 2}]},
+        {"Name": "Empty", "listEnemyTurn": []},
+        {"Name": "All bad", "listEnemyTurn": [)" + TurnJson("[9]") + R"(]},
+        {"Name": "Last", "listEnemyTurn": [)" + TurnJson("[0]") + R"(]}]},
+      {"worldID": "two", "listEnemyWave": []}
+    ]})");
+  WorldsConfig worlds = ConfigLoader::LoadWorlds(TwoKinds());
+
+  EXPECT_EQ(worlds.enemyGenPosList, (std::vector<engine::Vector3>{{1, 2, 0}, {3, 4, 5}}));
+  EXPECT_TRUE(Logged("Configs/Worlds: enemyGenPosList point 2 rejected"));
+  EXPECT_TRUE(Logged("Configs/Worlds: enemyGenPosList point 3 rejected"));
+  ASSERT_EQ(worlds.levelData.size(), 2u) << "a broken world keeps its place";
+  const EnemyInWorld& world = worlds.levelData[0];
+  EXPECT_EQ(world.worldID, 7);
+  EXPECT_EQ(world.worldStartDelay, 3);
+  EXPECT_EQ(world.startCoin, 40);
+  ASSERT_EQ(world.listEnemyWave.size(), 2u);
+  EXPECT_EQ(world.listEnemyWave[0].Name, "Opening");
+  EXPECT_EQ(world.listEnemyWave[1].Name, "Last");
+  EXPECT_TRUE(Logged(R"(Configs/Worlds: world 1 wave 2 ("Empty") rejected: it has no usable turn)"));
+  EXPECT_TRUE(Logged(R"(Configs/Worlds: world 1 wave 3 ("All bad") rejected: it has no usable turn)"));
+
+  const Turn& first = world.listEnemyWave[0].listEnemyTurn[0];
+  EXPECT_EQ(first.Name, "First");
+  EXPECT_EQ(first.listUnit, (std::vector<std::string>{"Prefabs/Enemies/Enemy_1", "Prefabs/Enemies/Enemy_0",
+                                                      "Prefabs/Enemies/Enemy_1"}));
+  EXPECT_EQ(first.listUnitKind, (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(first.listUnitRow, (std::vector<std::string>{"1", "2"}));
+  EXPECT_FLOAT_EQ(first.minInterval, 0.5f);
+  EXPECT_FLOAT_EQ(first.maxInterval, 1.5f);
+  EXPECT_FLOAT_EQ(first.turnStartDelay, 2);
+  const Turn& empty = world.listEnemyWave[0].listEnemyTurn[1];
+  EXPECT_TRUE(empty.listUnit.empty()) << "an empty turn spawns nothing but is kept";
+  EXPECT_EQ(empty.Name, "Turn 2");
+
+  EXPECT_TRUE(worlds.levelData[1].listEnemyWave.empty());
+  EXPECT_EQ(worlds.levelData[1].worldID, 2);
+  EXPECT_TRUE(Logged("Configs/Worlds: world 2 rejected: \"worldID\" must be a whole number"));
+}
+
+TEST_F(ConfigLoaderTest, WorldsWithoutAnySpawnPointAreNotLoaded) {
+  Write("Worlds", R"({"enemyGenPosList": [], "bossEnemyGenPosList": [[0, 1]], "worlds": [
+    {"worldID": 1, "worldStartDelay": 0, "startCoin": 0, "listEnemyWave": [{"listEnemyTurn": [)" +
+                      TurnJson("[0]") + "]}]}]}");
+  WorldsConfig worlds = ConfigLoader::LoadWorlds(TwoKinds());
+  EXPECT_TRUE(worlds.levelData.empty());
+  EXPECT_TRUE(Logged("Configs/Worlds: no spawn point in \"enemyGenPosList\""));
+}
+
+TEST_F(ConfigLoaderTest, MissingOrMalformedFilesLeaveTheirRecordsEmpty) {
+  Write("Enemies", R"({"enemyList": [ {"hp": )");
+  Write("Turret", "[1, 2]");
+  Write("TurretLock", R"({"ATK": 3})");
+  EXPECT_TRUE(ConfigLoader::LoadEnemyConfig().enemyList.empty());
+  EXPECT_TRUE(Logged("Configs/Enemies: not valid JSON"));
+  TurretConfig turret = ConfigLoader::LoadTurretConfig();
+  EXPECT_TRUE(turret.ATK.empty() && turret.HP.empty() && turret.COIN.empty() && turret.SATELLITE.empty());
+  EXPECT_TRUE(Logged("Configs/Turret: not a JSON object"));
+  TurretLockConfig tiers = ConfigLoader::LoadTurretLockConfig(turret);
+  EXPECT_TRUE(tiers.ATK.empty());
+  EXPECT_TRUE(Logged("Configs/TurretLock: no array \"ATK\""));
+  EXPECT_TRUE(ConfigLoader::LoadWorlds(EnemyConfig{}).levelData.empty());
+  EXPECT_TRUE(Logged("Configs/Worlds: missing"));
+  EnemiesInfoByWorld info = ConfigLoader::LoadEnemiesInfo();
+  EXPECT_TRUE(std::all_of(info.begin(), info.end(), [](const auto& list) { return list.empty(); }));
+  EXPECT_TRUE(Logged("Configs/EnemyInfo: missing"));
+  EnemyCommonConfig common = ConfigLoader::LoadEnemyCommonConfig();
+  EXPECT_EQ(common.waveCountForUpCoin, 1);
+  EXPECT_TRUE(Logged("Configs/EnemyCommon: missing"));
+
+  // The whole set through the component: nothing loads, nothing crashes.
+  engine::Scene scene;
+  auto* manager = scene.CreateObject("ConfigManager")->AddComponent<ConfigManager>();
+  scene.Begin();
+  EXPECT_TRUE(manager->enemyConfig.enemyList.empty());
+  EXPECT_TRUE(manager->levelData.empty());
+}
+
+TEST_F(ConfigLoaderTest, EnemyGrowthNeedsAPositiveCoinStep) {
+  struct Case {
+    std::string json;
+    int waveCountForUpCoin;
+    float waveUpHP;
+    const char* logged;  // null: nothing logged
+  };
+  const Case cases[] = {
+      {R"({"waveUpAtk": 0.1, "waveUpHP": 0.2, "waveCountForUpCoin": 5, "waveUpCoin": 2})", 5, 0.2f, nullptr},
+      {R"({"waveUpAtk": 0.1, "waveUpHP": 0.2, "waveCountForUpCoin": 0, "waveUpCoin": 2})", 1, 0.2f,
+       "Configs/EnemyCommon: \"waveCountForUpCoin\" 0 rejected: it must be at least 1; using 1"},
+      {R"({"waveUpAtk": 0.1, "waveUpHP": 0.2, "waveCountForUpCoin": -3, "waveUpCoin": 2})", 1, 0.2f,
+       "\"waveCountForUpCoin\" -3 rejected"},
+      {R"({"waveUpAtk": 0.1, "waveUpHP": "fast", "waveCountForUpCoin": 5, "waveUpCoin": 2})", 1, 0.0f,
+       "Configs/EnemyCommon: rejected: \"waveUpHP\" must be a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    engine::Log::ClearRecent();
+    Write("EnemyCommon", c.json);
+    EnemyCommonConfig common = ConfigLoader::LoadEnemyCommonConfig();
+    EXPECT_EQ(common.waveCountForUpCoin, c.waveCountForUpCoin);
+    EXPECT_FLOAT_EQ(common.waveUpHP, c.waveUpHP);
+    if (c.logged) {
+      EXPECT_TRUE(Logged(c.logged)) << engine::Log::Recent();
+    } else {
+      EXPECT_EQ(engine::Log::Recent(), "");
+    }
+  }
+}
+
+TEST_F(ConfigLoaderTest, ABrokenRecordEndsItsArraySoThatLaterIdsDoNotShift) {
+  Write("Enemies", R"({"enemyList": [
+    {"enemyName": "A", "atkType": "MELEE", "atk": 1, "hp": 10, "moveSpeed": 5, "atkSpeed": 1, "atkRange": 0,
+     "baseKillCoin": 2, "killGold": 1, "killGoldRate": 0.5, "isBoss": false},
+    {"enemyName": "B", "atkType": "SIDEWAYS", "atk": 1, "hp": 10, "moveSpeed": 5, "atkSpeed": 1, "atkRange": 0,
+     "baseKillCoin": 2, "killGold": 1, "killGoldRate": 0.5},
+    {"enemyName": "C", "atkType": 1, "atk": 1, "hp": 10, "moveSpeed": 5, "atkSpeed": 1, "atkRange": 20,
+     "baseKillCoin": 2, "killGold": 1, "killGoldRate": 0.5}]})");
+  EnemyConfig enemies = ConfigLoader::LoadEnemyConfig();
+  ASSERT_EQ(enemies.enemyList.size(), 1u);
+  EXPECT_EQ(enemies.enemyList[0].templateName, "Prefabs/Enemies/Enemy_0") << "the default template name";
+  EXPECT_TRUE(Logged(R"(Configs/Enemies: enemy 1 ("B") rejected: "atkType" must be "MELEE" or "RANGE")"));
+
+  Write("Turret", R"({
+    "ATK": [
+      {"nameID": "ATK", "startValue": 10, "levelUpBase": 2, "levelUpMulti": 0.5, "maxValue": 0,
+       "lvlupStartCoin": 10, "lvlupBaseCoinPrice": 5, "lvlupMultiCoinPrice": 2,
+       "lvlupStartGold": 20, "lvlupBaseGoldPrice": 10, "lvlupMultiGoldPrice": 4},
+      {"nameID": "ATK_RANGE", "startValue": 35, "levelUpBase": 0.5, "levelUpMulti": 0, "maxValue": 70,
+       "lvlupStartCoin": 1.5, "lvlupBaseCoinPrice": 5, "lvlupMultiCoinPrice": 2,
+       "lvlupStartGold": 20, "lvlupBaseGoldPrice": 10, "lvlupMultiGoldPrice": 4},
+      {"nameID": "ATK_SPEED", "startValue": 1, "levelUpBase": 0.1, "levelUpMulti": 0, "maxValue": 5,
+       "lvlupStartCoin": 10, "lvlupBaseCoinPrice": 5, "lvlupMultiCoinPrice": 2,
+       "lvlupStartGold": 20, "lvlupBaseGoldPrice": 10, "lvlupMultiGoldPrice": 4}],
+    "HP": [{"nameID": "", "startValue": 100}],
+    "COIN": []})");
+  TurretConfig turret = ConfigLoader::LoadTurretConfig();
+  ASSERT_EQ(turret.ATK.size(), 1u);
+  EXPECT_EQ(turret.ATK[0].nameID, "ATK");
+  EXPECT_DOUBLE_EQ(turret.ATK[0].levelUpMulti, 0.5);
+  EXPECT_EQ(turret.ATK[0].lvlupMultiGoldPrice, 4);
+  EXPECT_TRUE(Logged(R"(Configs/Turret: ATK line 1 ("ATK_RANGE") rejected: "lvlupStartCoin" must be a whole number)"));
+  EXPECT_TRUE(turret.HP.empty());
+  EXPECT_TRUE(Logged(R"(Configs/Turret: HP line 0 ("") rejected: "levelUpBase" is missing)"));
+  EXPECT_TRUE(Logged("Configs/Turret: no array \"SATELLITE\""));
+
+  Write("TurretLock", R"({
+    "ATK": [{"attSet": ["ATK", "NO_SUCH_LINE"], "unlockPrice": 0},
+            {"attSet": ["NO_SUCH_LINE"], "unlockPrice": 100},
+            {"attSet": ["ATK"], "unlockPrice": 200}],
+    "DEFENSE": [{"attSet": ["ATK"], "unlockPrice": 0}],
+    "RESOURCE": [{"attSet": [], "unlockPrice": 0}],
+    "ALLIES": [{"unlockPrice": 0}]})");
+  TurretLockConfig tiers = ConfigLoader::LoadTurretLockConfig(turret);
+  ASSERT_EQ(tiers.ATK.size(), 1u) << "an emptied tier ends the list: the saved counters count positions";
+  EXPECT_EQ(tiers.ATK[0].attSet, (std::vector<std::string>{"ATK"}));
+  EXPECT_TRUE(Logged(R"(Configs/TurretLock: ATK tier 0: no ATK line is named "NO_SUCH_LINE"; dropped)"));
+  EXPECT_TRUE(Logged(R"(Configs/TurretLock: ATK tier 1 rejected: "attSet" names no line)"));
+  EXPECT_TRUE(tiers.DEFENSE.empty()) << "tier names are looked up in the tab's own array";
+  EXPECT_TRUE(tiers.RESOURCE.empty());
+  EXPECT_TRUE(Logged(R"(Configs/TurretLock: ALLIES tier 0 rejected: "attSet" is missing)"));
+}
+
+TEST_F(ConfigLoaderTest, IntroductionsWithAMissingFieldAreSkipped) {
+  Write("EnemyInfo", R"({
+    "world_1_EnemyInfoData": [
+      {"enemyName": "Grunt", "enemyDescription": "Walks.", "waveToShow": 0,
+       "enemyLargeIcon": "Sprites/Enemies/Grunt", "enemyButtonIcon": "Sprites/Enemies/GruntButton"},
+      {"enemyName": "Ghost", "enemyDescription": "Hides.", "enemyLargeIcon": "a", "enemyButtonIcon": "b"},
+      {"enemyName": "Flyer", "enemyDescription": "Flies.", "waveToShow": 4,
+       "enemyLargeIcon": "Sprites/Enemies/Flyer", "enemyButtonIcon": "Sprites/Enemies/Flyer"}],
+    "world_3_EnemyInfoData": []})");
+  EnemiesInfoByWorld info = ConfigLoader::LoadEnemiesInfo();
+  ASSERT_EQ(info[0].size(), 2u);
+  EXPECT_EQ(info[0][1].enemyName, "Flyer");
+  EXPECT_EQ(info[0][1].waveToShow, 4);
+  EXPECT_EQ(info[0][0].enemyButtonIcon, "Sprites/Enemies/GruntButton");
+  EXPECT_TRUE(Logged(R"(Configs/EnemyInfo: world_1_EnemyInfoData entry 1 ("Ghost") rejected: "waveToShow" is missing)"));
+  EXPECT_TRUE(Logged("Configs/EnemyInfo: no array \"world_2_EnemyInfoData\""));
+  EXPECT_FALSE(Logged("world_3_EnemyInfoData")) << "an empty list is a valid list";
+}
+
+// The content that ships with the game.
+class ShippedConfigTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    previousRoot = new std::string(engine::Resources::Root());
+    engine::Resources::SetRoot(RINGWARDEN_SOURCE_ASSETS);
+    engine::Log::SetEchoToStderr(false);
+    engine::Log::ClearRecent();
+    manager = new ConfigManager();
+    ConfigLoader::LoadAll(*manager);
+    info = new EnemiesInfoByWorld(ConfigLoader::LoadEnemiesInfo());
+    log = new std::string(engine::Log::Recent());
+    engine::Log::SetEchoToStderr(true);
+  }
+  static void TearDownTestSuite() {
+    engine::Resources::SetRoot(*previousRoot);
+    delete manager;
+    delete info;
+    delete log;
+    delete previousRoot;
+  }
+
+  static int TierOf(const std::vector<ItemLock>& tiers, const std::string& name) {
+    for (size_t t = 0; t < tiers.size(); ++t)
+      if (std::count(tiers[t].attSet.begin(), tiers[t].attSet.end(), name)) return static_cast<int>(t);
+    return -1;
+  }
+
+  static inline ConfigManager* manager = nullptr;
+  static inline EnemiesInfoByWorld* info = nullptr;
+  static inline std::string* log = nullptr;
+  static inline std::string* previousRoot = nullptr;
+};
+
+TEST_F(ShippedConfigTest, LoadsWithoutAnyRejection) {
+  EXPECT_EQ(log->find("Configs/"), std::string::npos) << *log;
+}
+
+TEST_F(ShippedConfigTest, HasEveryUpgradeLineTheBattleReadsAtItsPosition) {
+  const TurretConfig& t = manager->turretConfig;
+  ASSERT_EQ(t.ATK.size(), 21u);
+  ASSERT_EQ(t.HP.size(), 9u);
+  ASSERT_GE(t.COIN.size(), 6u);
+  ASSERT_EQ(t.SATELLITE.size(), 9u);
+  const std::map<int, std::string> attack = {
+      {0, "ATK"}, {1, "ATK_RANGE"}, {2, "ATK_SPEED"}, {3, "DOUBLE_SHOT_CHANCE"}, {4, "DOUBLE_SHOT_PER"},
+      {5, "MULTI_SHOT_CHANCE"}, {7, "CRIT_CHANCE"}, {8, "CRIT_PER"}, {9, "BOUNCE_CHANCE"}, {10, "BOUNCE_PER"},
+      {12, "RANGER_BONUS"}, {13, "STUN_CHANCE"}, {15, "SLOW_CHANCE"}, {16, "SLOW_PER"},
+      {17, "KNOCK_BACK_CHANCE"}, {18, "DEAD_HIT_CHANCE"}, {19, "DEAD_EXPLODE_CHANCE"},
+      {20, "DEAD_EXPLODE_DAMAGE"}};
+  for (const auto& [i, name] : attack) EXPECT_EQ(t.ATK[static_cast<size_t>(i)].nameID, name) << "attack " << i;
+  const std::map<int, std::string> health = {{0, "HP"}, {1, "REGEN"}, {2, "DAMAGE_RESISTANCE"}, {3, "DODGE"},
+                                             {4, "DAMAGE_RETURN_CHANCE"}, {5, "DAMAGE_RETURN_PER"},
+                                             {6, "LIFE_LEAK"}, {8, "SHIELD_CD"}};
+  for (const auto& [i, name] : health) EXPECT_EQ(t.HP[static_cast<size_t>(i)].nameID, name) << "health " << i;
+  EXPECT_EQ(t.COIN[5].nameID, "DISCOUNT");
+  EXPECT_EQ(t.SATELLITE[5].nameID, "BOOM_RANGE");
+  EXPECT_EQ(t.SATELLITE[7].nameID, "MISSILE_DAMAGE");
+  EXPECT_EQ(t.SATELLITE[8].nameID, "MISSILE_CD");
+
+  // Each nameID is a store key of its own.
+  std::set<std::string> names;
+  for (const auto* list : {&t.ATK, &t.HP, &t.COIN, &t.SATELLITE})
+    for (const UpgradeItemData& line : *list) EXPECT_TRUE(names.insert(line.nameID).second) << line.nameID;
+
+  // A shield line that starts above 0 would give every new turret a shield; the cooldown lines must
+  // start where their cooldown formula is still positive.
+  EXPECT_EQ(t.HP[7].startValue, 0);
+  EXPECT_GT(t.HP[8].maxValue, 0);
+  EXPECT_LT(t.HP[8].maxValue, 2 * t.HP[8].startValue);
+  EXPECT_LT(t.SATELLITE[8].maxValue, 2 * t.SATELLITE[8].startValue);
+}
+
+TEST_F(ShippedConfigTest, FactoryTiersListOnlyLinesThatDoSomethingOnceUnlocked) {
+  const TurretConfig& t = manager->turretConfig;
+  const TurretLockConfig& lock = manager->turretLockConfig;
+  const std::pair<const std::vector<ItemLock>*, const std::vector<UpgradeItemData>*> tabs[] = {
+      {&lock.ATK, &t.ATK}, {&lock.DEFENSE, &t.HP}, {&lock.RESOURCE, &t.COIN}, {&lock.ALLIES, &t.SATELLITE}};
+  for (const auto& [tiers, lines] : tabs) {
+    ASSERT_GE(tiers->size(), 2u);
+    EXPECT_EQ((*tiers)[0].unlockPrice, 0) << "tier 0 is free";
+    for (size_t i = 1; i < tiers->size(); ++i) EXPECT_GT((*tiers)[i].unlockPrice, (*tiers)[i - 1].unlockPrice);
+    for (const ItemLock& tier : *tiers)
+      for (const std::string& name : tier.attSet)
+        EXPECT_TRUE(std::any_of(lines->begin(), lines->end(), [&](const auto& l) { return l.nameID == name; }))
+            << name;
+  }
+  // Abilities that need a number of attack tiers bought are not offered before that.
+  const std::map<std::string, int> attackGates = {
+      {"SLOW_CHANCE", 2},        {"DOUBLE_SHOT_CHANCE", 4},  {"DOUBLE_SHOT_PER", 4},
+      {"BOUNCE_CHANCE", 4},      {"BOUNCE_PER", 4},          {"BOUNCE_COUNT", 4},
+      {"DEAD_HIT_CHANCE", 9},    {"DEAD_EXPLODE_CHANCE", 10}, {"DEAD_EXPLODE_DAMAGE", 10}};
+  for (const auto& [name, gate] : attackGates) EXPECT_GE(TierOf(lock.ATK, name), gate) << name;
+  for (const char* name : {"MISSILE_COUNT", "MISSILE_DAMAGE", "MISSILE_CD"})
+    EXPECT_GE(TierOf(lock.ALLIES, name), 3) << name;
+  // Every attack, health and satellite line is offered somewhere; coin lines 0 and 1 feed no rule.
+  for (const UpgradeItemData& line : t.ATK) EXPECT_GE(TierOf(lock.ATK, line.nameID), 0) << line.nameID;
+  for (const UpgradeItemData& line : t.HP) EXPECT_GE(TierOf(lock.DEFENSE, line.nameID), 0) << line.nameID;
+  for (const UpgradeItemData& line : t.SATELLITE) EXPECT_GE(TierOf(lock.ALLIES, line.nameID), 0) << line.nameID;
+  EXPECT_EQ(TierOf(lock.RESOURCE, t.COIN[0].nameID), -1);
+  EXPECT_EQ(TierOf(lock.RESOURCE, t.COIN[1].nameID), -1);
+  for (size_t i = 2; i < t.COIN.size(); ++i) EXPECT_GE(TierOf(lock.RESOURCE, t.COIN[i].nameID), 0);
+  // A line in a locked tier is still read by the battle: its chance must start at nothing.
+  for (const auto& [tiers, lines] : {tabs[0], tabs[1]})
+    for (size_t tier = 1; tier < tiers->size(); ++tier)
+      for (const std::string& name : (*tiers)[tier].attSet)
+        for (const UpgradeItemData& line : *lines)
+          if (line.nameID == name && name.find("_CHANCE") != std::string::npos) {
+            EXPECT_EQ(line.startValue, 0) << name;
+          }
+  EXPECT_EQ(t.HP[3].startValue, 0) << "dodge";
+}
+
+TEST_F(ShippedConfigTest, EnemyKindsMixMeleeRangedAndBossesWithinTheTurretsReach) {
+  const std::vector<Enemy>& kinds = manager->enemyConfig.enemyList;
+  ASSERT_FALSE(kinds.empty());
+  int bosses = 0, melee = 0, ranged = 0;
+  std::set<std::string> templates;
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const Enemy& e = kinds[i];
+    bosses += e.isBoss;
+    (e.atkType == Enemy::AttackType::RANGE ? ranged : melee) += 1;
+    EXPECT_EQ(e.templateName, Enemy::TemplateNameFor(static_cast<int>(i)));
+    EXPECT_TRUE(templates.insert(e.templateName).second);
+    EXPECT_GT(e.hp, 0) << e.enemyName;
+    EXPECT_GT(e.atkSpeed, 0) << e.enemyName;
+    EXPECT_GE(e.killGoldRate, 0);
+    EXPECT_LE(e.killGoldRate, 1);
+    if (e.atkType == Enemy::AttackType::RANGE) {
+      EXPECT_LT(e.atkRange, manager->turretConfig.ATK[1].startValue) << e.enemyName << " would outrange the turret";
+    }
+  }
+  EXPECT_GE(bosses, 3);
+  EXPECT_GT(melee, 0);
+  EXPECT_GT(ranged, 0);
+  EXPECT_GE(manager->enemyCommonConfig.waveCountForUpCoin, 1);
+  EXPECT_GT(manager->enemyCommonConfig.waveUpHP, 0);
+}
+
+TEST_F(ShippedConfigTest, SixWorldsOfSixtyWavesWithABossEveryTenthWave) {
+  const std::vector<Enemy>& kinds = manager->enemyConfig.enemyList;
+  ASSERT_EQ(manager->levelData.size(), 6u);
+  EXPECT_GE(manager->enemyGenPosList.size(), 8u);
+  EXPECT_FALSE(manager->bossEnemyGenPosList.empty());
+  for (const engine::Vector3& p : manager->enemyGenPosList) {
+    EXPECT_LE(std::abs(p.x), 5.0f);
+    EXPECT_LE(std::abs(p.y), 9.0f);
+    EXPECT_GT(p.xy().Magnitude(), 3.0f) << "spawn points sit near the edges, away from the turret";
+  }
+  double previousFirstWaveHp = 0;
+  for (size_t w = 0; w < manager->levelData.size(); ++w) {
+    SCOPED_TRACE("world " + std::to_string(w + 1));
+    const EnemyInWorld& world = manager->levelData[w];
+    EXPECT_EQ(world.worldID, static_cast<int>(w) + 1);
+    ASSERT_GE(world.listEnemyWave.size(), 60u);
+    double firstWaveHp = 0;
+    size_t previousCount = 0;
+    for (size_t i = 0; i < world.listEnemyWave.size(); ++i) {
+      bool hasBoss = false;
+      size_t count = 0;
+      for (const Turn& turn : world.listEnemyWave[i].listEnemyTurn) {
+        ASSERT_EQ(turn.listUnit.size(), turn.listUnitKind.size());
+        EXPECT_LE(turn.minInterval, turn.maxInterval);
+        for (size_t u = 0; u < turn.listUnit.size(); ++u) {
+          const int kind = turn.listUnitKind[u];
+          ASSERT_GE(kind, 0);
+          ASSERT_LT(static_cast<size_t>(kind), kinds.size());
+          EXPECT_EQ(turn.listUnit[u], kinds[static_cast<size_t>(kind)].templateName);
+          hasBoss = hasBoss || kinds[static_cast<size_t>(kind)].isBoss;
+          if (i == 0) firstWaveHp += kinds[static_cast<size_t>(kind)].hp;
+        }
+        count += turn.listUnit.size();
+      }
+      EXPECT_EQ(hasBoss, (i + 1) % 10 == 0) << "wave " << i + 1;
+      if ((i + 1) % 10 != 0 && i % 10 != 0) {
+        EXPECT_GE(count, previousCount) << "wave " << i + 1;
+      }
+      previousCount = count;
+    }
+    EXPECT_GT(firstWaveHp, previousFirstWaveHp) << "each world starts harder than the one before";
+    previousFirstWaveHp = firstWaveHp;
+  }
+}
+
+TEST_F(ShippedConfigTest, EachWorldIntroducesItsEnemiesAtTheWaveThatFirstBringsThem) {
+  const std::vector<Enemy>& kinds = manager->enemyConfig.enemyList;
+  for (size_t w = 0; w < manager->levelData.size(); ++w) {
+    SCOPED_TRACE("world " + std::to_string(w + 1));
+    std::map<std::string, int> firstWave;  // enemy name -> first wave index
+    const std::vector<Wave>& waves = manager->levelData[w].listEnemyWave;
+    for (size_t i = 0; i < waves.size(); ++i)
+      for (const Turn& turn : waves[i].listEnemyTurn)
+        for (int kind : turn.listUnitKind) firstWave.emplace(kinds[static_cast<size_t>(kind)].enemyName, i);
+    const std::vector<EnemyInfoData>& intro = (*info)[w];
+    ASSERT_EQ(intro.size(), firstWave.size()) << "every kind met is introduced once";
+    for (const EnemyInfoData& entry : intro) {
+      ASSERT_TRUE(firstWave.count(entry.enemyName)) << entry.enemyName;
+      EXPECT_EQ(entry.waveToShow, firstWave[entry.enemyName]) << entry.enemyName;
+      EXPECT_FALSE(entry.enemyDescription.empty());
+      EXPECT_FALSE(entry.enemyLargeIcon.empty());
+      EXPECT_FALSE(entry.enemyButtonIcon.empty());
+    }
+  }
+}
+
+}  // namespace
