@@ -91,13 +91,17 @@ TEST(ContentCheck, EveryNameTheTablesDefineHasAText) {
   auto research = ReadJson("JSON/researchLabData.json");
   for (auto& [group, items] : research["labUpgradesList"].items())
     for (auto& [name, item] : items.items()) ExpectText(texts, "LAB_" + name, "JSON/researchLabData " + group);
-  for (auto& [name, card] : ReadJson("JSON/cardsJSONData.json")["listCard"].items()) {
+  // Each table is held in a local: iterating a member of a temporary would outlive it.
+  auto cards = ReadJson("JSON/cardsJSONData.json");
+  for (auto& [name, card] : cards["listCard"].items()) {
     ExpectText(texts, "CARD_NAME_" + name, "JSON/cardsJSONData");
     ExpectText(texts, "CARD_DES_" + name, "JSON/cardsJSONData");
   }
-  for (auto& [id, a] : ReadJson("JSON/achievementsData.json")["achievementList"].items())
+  auto achievements = ReadJson("JSON/achievementsData.json");
+  for (auto& [id, a] : achievements["achievementList"].items())
     ExpectText(texts, "ACHIEVEMENT_" + id, "JSON/achievementsData");
-  for (auto& [id, q] : ReadJson("JSON/dailyQuestsData.json")["dailyQuestsList"].items())
+  auto quests = ReadJson("JSON/dailyQuestsData.json");
+  for (auto& [id, q] : quests["dailyQuestsList"].items())
     ExpectText(texts, "DAILY_QUEST_" + id, "JSON/dailyQuestsData");
 }
 
