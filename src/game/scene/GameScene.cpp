@@ -1,5 +1,10 @@
 #include "game/scene/GameScene.h"
 
+#include "game/battle/EnemyGenerator.h"
+#include "game/battle/TurretController.h"
+#include "game/scene/BattleTemplates.h"
+#include "game/scene/WeaponTemplates.h"
+
 #include "engine/Clock.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
@@ -68,7 +73,21 @@ void GameScene::Build(engine::Scene& scene) {
   game->configManager = config;
   game->dataManager = data;
   game->uiManager = ui;
+
+  BattleScene::Build(scene, *game);
+  WeaponScene::Build(scene, *game);
 }
+
+namespace {
+const char* TurretStateName(TurretController::STATE s) {
+  switch (s) {
+    case TurretController::STATE::WAIT: return "WAIT";
+    case TurretController::STATE::ATTACK: return "ATTACK";
+    case TurretController::STATE::DEFEAT: return "DEFEAT";
+  }
+  return "WAIT";
+}
+}  // namespace
 
 nlohmann::json GameScene::StateDump(engine::Scene& scene) {
   nlohmann::json d;
@@ -76,7 +95,7 @@ nlohmann::json GameScene::StateDump(engine::Scene& scene) {
   d["state"] = GameStateName(gm ? gm->currentState : GAME_STATE::HOME_MENU);
   d["world"] = gm ? gm->currentWorld : 0;
   d["wave"] = GameHooks::CurrentWave();
-  d["turnInWave"] = 0;
+  d["turnInWave"] = EnemyGenerator::instance ? EnemyGenerator::instance->currentTurnInWave : 0;
   d["coins"] = gm ? gm->currentCoin : 0;
   d["gold"] = gm ? gm->currentGold : 0;
   d["gems"] = gm ? gm->currentGem : 0;
@@ -97,7 +116,13 @@ nlohmann::json GameScene::StateDump(engine::Scene& scene) {
   d["timeScale"] = engine::Time::timeScale;
   d["gameSpeed"] = Quorvik::GlobalVars::gameSpeedTimeScale;
   d["tutorialStep"] = TutorialController::tutorialStepReached;
-  d["turret"] = {{"hp", 0}, {"hpMax", 0}, {"shield", 0}, {"shieldMax", 0}, {"attack", 0}, {"attackRange", 0}, {"state", "WAIT"}};
+  if (const TurretController* t = gm ? gm->turretController : nullptr) {
+    d["turret"] = {{"hp", t->HP},           {"hpMax", t->HPMax},         {"shield", t->ShieldHP},
+                   {"shieldMax", t->ShieldHPMax}, {"attack", t->attack}, {"attackRange", t->attackRange},
+                   {"state", TurretStateName(t->currentState)}};
+  } else {
+    d["turret"] = {{"hp", 0}, {"hpMax", 0}, {"shield", 0}, {"shieldMax", 0}, {"attack", 0}, {"attackRange", 0}, {"state", "WAIT"}};
+  }
   d["analyticsReady"] = FirebaseController::IsGateOpen();
   d["internet"] = InternetCheckController::isInternetConnected;
   if (CardsData::instance) {
