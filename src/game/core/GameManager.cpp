@@ -15,6 +15,9 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 #include "game/battle/Common.h"
+#include "game/battle/weapons/FireBallManager.h"
+#include "game/battle/weapons/LandBombsManager.h"
+#include "game/battle/weapons/MissilesManager.h"
 #include "game/cards/CardsData.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/DateTimeText.h"
@@ -188,11 +191,34 @@ void GameManager::InitGame() {
   currentState = GAME_STATE::PLAYING;
   RemoveAllEnemies();
   GameHooks::InitBattle();
+  RestartWeapons();
   engine::Time::timeScale = Quorvik::GlobalVars::gameSpeedTimeScale;
   GameHooks::RefreshSpeedText();
   LoadWorld();
   ++gamesPlayed;
   engine::Prefs::SetInt("GamesPlayed", gamesPlayed);
+}
+
+// The card weapons start afresh with every battle, from the satellite lines as they are now.
+void GameManager::RestartWeapons() {
+  if (fireBallManager) {
+    fireBallManager->removeFireballs();
+    fireBallManager->createFireballs();
+  }
+  if (landBombsManager) {
+    landBombsManager->ClearLandBombs();
+    landBombsManager->CreateLandBombs();
+  }
+  if (missilesManager) {
+    missilesManager->StopMissiles();
+    missilesManager->StartMissiles();
+  }
+}
+
+void GameManager::StopWeapons() {
+  if (fireBallManager) fireBallManager->removeFireballs();
+  if (landBombsManager) landBombsManager->ClearLandBombs();
+  if (missilesManager) missilesManager->StopMissiles();
 }
 
 void GameManager::LoadWorld() {
@@ -215,6 +241,7 @@ void GameManager::BackToHome() {
   lastWave_Gold_Won = lastWave_Coins_Won = currentGame_Coins_Won = 0;
   isBossAlive = false;
   GameHooks::EndBattle();
+  StopWeapons();
   alreadyRevived = false;
   currentCoin = 0;
   currentState = GAME_STATE::HOME_MENU;

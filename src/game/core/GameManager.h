@@ -147,4 +147,6 @@ class GameManager : public engine::Component {
   engine::Routine GenGiftRoutine(int coins, int gold, engine::Vector3 position);
   engine::Routine GenerateBonusRoutine(int amount, std::string label, GiftItem::TYPE type);
   void SpawnGift(GiftItem::TYPE type, engine::Vector3 position);
+  void RestartWeapons();
+  void StopWeapons();
 };
