@@ -12,4 +12,14 @@ void GameHooks::Reset() {
   lastWheelZone = nullptr;
   spawnFloatingText = nullptr;
   saveViewTimers = refreshUpgradeViews = nullptr;
+  showFactoryHint = nullptr;
+  showNewEnemyButton = nullptr;
+  hideNewEnemyButton = showBossWarning = showBattleCardsButton = showBattleResearchButton = nullptr;
+  showWaveBanner = nullptr;
+  updateWaveProgress = nullptr;
+  updateTurretHPSlider = updateTurretShieldHPSlider = nullptr;
+  showBossRewardPopUp = openReviveScreen = openResultScreen = nullptr;
+  spawnAttackFloatingText = spawnEffectText = nullptr;
+  showRewardedAd = nullptr;
+  hideBossRewardPopUp = nullptr;
 }

@@ -1,0 +1,63 @@
+#include "game/battle/SortingLayerBaseOnYAxis.h"
+
+#include <cmath>
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+
+void SortingLayerBaseOnYAxis::Awake() { CollectSprites(); }
+
+void SortingLayerBaseOnYAxis::CollectSprites() {
+  if (collected) return;
+  collected = true;
+  elementSprites.clear();
+  gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(elementSprites, true);
+  defaultSortingLayers.clear();
+  defaultSortingLayers.reserve(elementSprites.size());
+  for (auto* s : elementSprites) defaultSortingLayers.push_back(s->sortingOrder);
+}
+
+int SortingLayerBaseOnYAxis::OrderFor(int defaultOrder, float y) const {
+  // Truncation towards zero, like the integer part of the product.
+  return defaultOrder - static_cast<int>(y * static_cast<float>(offset));
+}
+
+void SortingLayerBaseOnYAxis::SetOrders(float y) {
+  for (size_t i = 0; i < elementSprites.size() && i < defaultSortingLayers.size(); ++i)
+    elementSprites[i]->sortingOrder = OrderFor(defaultSortingLayers[i], y);
+}
+
+void SortingLayerBaseOnYAxis::OnEnable() {
+  CollectSprites();
+  following = false;
+  if (type == TypeSorting::Update) {
+    lastPosYAxist = transform()->position().y;
+    SetOrders(lastPosYAxist);
+    following = true;
+  } else if (type == TypeSorting::OneTime) {
+    SetOrders(transform()->position().y);
+  }
+}
+
+void SortingLayerBaseOnYAxis::OnDisable() { following = false; }
+
+// The per-frame check lives in Update rather than in a routine: the same check every frame, without a
+// routine per object in crowds of enemies.
+void SortingLayerBaseOnYAxis::Update() {
+  if (!following) return;
+  const float y = transform()->position().y;
+  if (std::fabs(y - lastPosYAxist) > kMoveThreshold) SetOrders(y);
+  lastPosYAxist = y;
+}
+
+void SortingLayerBaseOnYAxis::Initial(float y, TypeSorting t) {
+  type = t;
+  following = false;
+  CollectSprites();
+  SetOrders(y);
+  if (t == TypeSorting::Update) {
+    lastPosYAxist = transform()->position().y;
+    SetOrders(lastPosYAxist);
+    following = isActiveAndEnabled();
+  }
+}

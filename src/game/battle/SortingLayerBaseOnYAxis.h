@@ -1,0 +1,40 @@
+#pragma once
+// Depth sorting by height on screen: the drawing order of every sprite of the object (children,
+// inactive ones included) is its authored order minus y x 10000, so lower objects cover higher ones.
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+class SortingLayerBaseOnYAxis : public engine::Component {
+ public:
+  enum class TypeSorting { Update = 0, OneTime = 1, Initial = 2 };
+
+  static constexpr float kMoveThreshold = 0.001f;
+
+  TypeSorting type = TypeSorting::Initial;
+  std::vector<engine::SpriteRenderer*> elementSprites;
+  std::vector<int> defaultSortingLayers;
+  float lastPosYAxist = 0;
+  int offset = 10000;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  void Initial(float y, TypeSorting t);
+  // The drawing order for an authored order at height y.
+  int OrderFor(int defaultOrder, float y) const;
+
+ private:
+  void CollectSprites();
+  void SetOrders(float y);
+
+  bool collected = false;
+  bool following = false;  // re-sorting every frame (the Update kind while enabled)
+};
