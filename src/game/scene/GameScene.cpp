@@ -3,6 +3,7 @@
 #include "game/battle/EnemyGenerator.h"
 #include "game/battle/TurretController.h"
 #include "game/scene/BattleTemplates.h"
+#include "game/scene/HomeScene.h"
 #include "game/scene/WeaponTemplates.h"
 
 #include "engine/Clock.h"
@@ -76,6 +77,7 @@ void GameScene::Build(engine::Scene& scene) {
 
   BattleScene::Build(scene, *game);
   WeaponScene::Build(scene, *game);
+  HomeScene::Build(scene, *game, *ui);
 }
 
 namespace {
@@ -129,6 +131,7 @@ nlohmann::json GameScene::StateDump(engine::Scene& scene) {
     d["cardSlots"] = CardsData::instance->GetCardsSlots();
   }
   d["views"] = nlohmann::json::object();
+  HomeScene::ViewStates(d["views"]);
   d["toast"] = Toast::Last();
   d["utc"] = Quorvik::GlobalVars::DateTimeParseToString_24h(engine::Clock::UtcNow());
   d["frame"] = engine::Time::frameCount;

@@ -4,6 +4,11 @@
 
 #include "engine/scene/Component.h"
 
+namespace engine {
+class GameObject;
+}
+
+class BaseView;
 class GameView;
 class RetriveView;
 class ResultView;
@@ -37,4 +42,25 @@ class UIManager : public engine::Component {
   TutView* tutView = nullptr;
   TWUpView* twUpView = nullptr;
   WavesRewardsPopUpController* wavesRewardsPopUp = nullptr;
+  // Pop-ups switched on and off as objects: the extra-gold offer and the idle reward's claim.
+  engine::GameObject* battleBonusGoldPopUpInst = nullptr;
+  engine::GameObject* homeTimerMultiplierPopUpInst = nullptr;
+
+  // At start-up: every view reads its texts (home, research, cards, tab bar, factory, store,
+  // reward, battle screen, settings).
+  void InitView();
+  // After a language change: the same texts again, then the upgrade rows of the Factory and the
+  // battle screen, then the settings.
+  void UpdateLang();
+
+  // The view behind one of the fields above, as a BaseView (null when the field is empty). Each
+  // view class belongs to its own subsystem; resolving by address keeps this holder free of their
+  // headers.
+  template <typename T>
+  static BaseView* View(T* field) {
+    return Resolve(static_cast<const void*>(field));
+  }
+
+ private:
+  static BaseView* Resolve(const void* address);
 };

@@ -1,0 +1,46 @@
+#include "game/ui/UIManager.h"
+
+#include "game/ui/BaseView.h"
+#include "game/ui/BottomHomeTab.h"
+#include "game/ui/HomeView.h"
+
+namespace {
+void SetLang(BaseView* view) {
+  if (view) view->SetLangText();
+}
+}  // namespace
+
+// A view field points at a view object whose own class is the field's class, so its address is the
+// object's address, which is what dynamic_cast<const void*> gives for each live view.
+BaseView* UIManager::Resolve(const void* address) {
+  if (!address) return nullptr;
+  for (BaseView* view : BaseView::All())
+    if (dynamic_cast<const void*>(view) == address) return view;
+  return nullptr;
+}
+
+void UIManager::InitView() {
+  SetLang(homeView);
+  SetLang(View(researchView));
+  SetLang(View(cardsView));
+  SetLang(homeTab);
+  SetLang(View(factoryView));
+  SetLang(View(storeView));
+  SetLang(View(rewardView));
+  SetLang(View(gameView));
+  SetLang(View(settingView));
+}
+
+void UIManager::UpdateLang() {
+  SetLang(homeView);
+  SetLang(View(researchView));
+  SetLang(View(cardsView));
+  SetLang(homeTab);
+  SetLang(View(factoryView));
+  SetLang(View(storeView));
+  SetLang(View(rewardView));
+  SetLang(View(gameView));
+  if (BaseView* factory = View(factoryView)) factory->SetLangUpgradeText();
+  if (BaseView* game = View(gameView)) game->SetLangUpgradeText();
+  SetLang(View(settingView));
+}
