@@ -1,5 +1,5 @@
 #pragma once
-// The real scene (GameScene::Build plus the home side) over a clean store and the game's own
+// The real scene (GameScene::Build, home side included) over a clean store and the game's own
 // assets, in English, stepped the way the app steps it. Tests choose the saved best waves, the
 // tutorial step and the unlock flags, then drive the screens by name, by pointer and by frames.
 
@@ -82,7 +82,6 @@ class HomeFixture : public ServicesTestBase {
     GameScene::Build(*scene);
     gm = scene->FindObject("GameManager", true)->GetComponent<GameManager>();
     ui = scene->FindObject("Canvas", true)->GetComponent<UIManager>();
-    HomeScene::Build(*scene, *gm, *ui);
     scene->Begin();
     Frames(30);
   }
