@@ -9,6 +9,7 @@
 //   OnDestroy  when the object is destroyed (at the end of the frame)
 // Hooks cost a virtual call each, so components only override what they use.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/scene/Routine.h"
@@ -61,6 +62,7 @@ class Component {
 
   GameObject* owner = nullptr;
   uint64_t order = 0;  // creation order across the scene
+  size_t sceneSlot = 0;  // index in the scene's component list, so a destroyed one leaves it in O(1)
   bool isEnabled = true;
   bool awoken = false;
   bool started = false;

@@ -46,7 +46,7 @@ GameObject* ObjectPool::Spawn(const std::string& templateName, Vector3 position,
     if (!object) return nullptr;
     templateOf[object] = templateName;
   }
-  bin.spawned.push_back(object);
+  bin.spawned.insert(object);
   // Activation runs the enable hooks, so the object sits at its position before they run.
   object->SetActive(true);
   return object;
@@ -60,9 +60,7 @@ void ObjectPool::Despawn(GameObject* object) {
     return;
   }
   Bin& bin = bins[it->second];
-  auto s = std::find(bin.spawned.begin(), bin.spawned.end(), object);
-  if (s == bin.spawned.end()) return;  // already despawned
-  bin.spawned.erase(s);
+  if (bin.spawned.erase(object) == 0) return;  // already despawned
   object->SetActive(false);
   bin.free.push_back(object);
 }
@@ -71,7 +69,7 @@ bool ObjectPool::IsSpawned(const GameObject* object) const {
   auto it = templateOf.find(object);
   if (it == templateOf.end()) return false;
   auto b = bins.find(it->second);
-  return b != bins.end() && std::find(b->second.spawned.begin(), b->second.spawned.end(), object) != b->second.spawned.end();
+  return b != bins.end() && b->second.spawned.count(object) != 0;
 }
 
 void ObjectPool::Forget(GameObject* object) {
@@ -79,7 +77,7 @@ void ObjectPool::Forget(GameObject* object) {
   if (it == templateOf.end()) return;
   Bin& bin = bins[it->second];
   bin.free.erase(std::remove(bin.free.begin(), bin.free.end(), object), bin.free.end());
-  bin.spawned.erase(std::remove(bin.spawned.begin(), bin.spawned.end(), object), bin.spawned.end());
+  bin.spawned.erase(object);
   templateOf.erase(it);
 }
 

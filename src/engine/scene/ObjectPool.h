@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -42,8 +43,9 @@ class ObjectPool {
 
  private:
   struct Bin {
-    std::vector<GameObject*> free;
-    std::vector<GameObject*> spawned;
+    std::vector<GameObject*> free;  // the last one freed is handed out first
+    // A set: pickups and effects come and go by the hundred, and a despawn must not search a list.
+    std::unordered_set<const GameObject*> spawned;
   };
   Scene& scene;
   std::unordered_map<std::string, Bin> bins;

@@ -10,6 +10,7 @@
 // return, are stopped by handle, or when their component's object is deactivated or destroyed.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -86,6 +87,18 @@ struct RoutineState {
   bool done = false;
   bool running = false;
   bool stopRequested = false;
+  // The scheduler's count of routines that are done or stopped and not yet collected: kept exact,
+  // so the scheduler only walks its list when there is something to collect.
+  size_t* ended = nullptr;
+
+  void MarkDone() {
+    if (!done && !stopRequested && ended) ++*ended;
+    done = true;
+  }
+  void MarkStopped() {
+    if (!done && !stopRequested && ended) ++*ended;
+    stopRequested = true;
+  }
 };
 
 template <typename P>

@@ -15,7 +15,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     if (p.state) p.state->leaf = p.continuation;
     return p.continuation;
   }
-  if (p.state) p.state->done = true;
+  if (p.state) p.state->MarkDone();
   return std::noop_coroutine();
 }
 
@@ -27,7 +27,7 @@ void Routine::promise_type::unhandled_exception() {
   } catch (...) {
     Log::Error("routine ended by an unknown exception");
   }
-  if (state) state->done = true;
+  if (state) state->MarkDone();
 }
 
 void WaitAwaitable::await_suspend(Routine::Handle h) noexcept {
@@ -51,9 +51,11 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
   state->owner = owner;
   state->top = h;
   state->leaf = h;
+  state->ended = &ended;
   h.promise().state = state.get();
   RoutineState& s = *state;
   states.push_back(std::move(state));
+  ++routinesOf[owner];
   RoutineHandle handle{s.id};
   Resume(s);
   Collect();
@@ -75,25 +77,26 @@ void RoutineScheduler::Resume(RoutineState& s) {
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-  for (auto& s : states)
-    if (s->id == handle.id) s->stopRequested = true;
+  if (RoutineState* s = Find(handle.id)) s->MarkStopped();
   Collect();
 }
 
 void RoutineScheduler::StopAllOf(const void* owner) {
+  // Nothing of this owner's can be waiting: what is left to collect is collected later in the frame.
+  if (routinesOf.find(owner) == routinesOf.end()) return;
   for (auto& s : states)
-    if (s->owner == owner) s->stopRequested = true;
+    if (s->owner == owner) s->MarkStopped();
   Collect();
 }
 
 void RoutineScheduler::StopAll() {
-  for (auto& s : states) s->stopRequested = true;
+  for (auto& s : states) s->MarkStopped();
   Collect();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-  return std::any_of(states.begin(), states.end(),
-                     [&](auto& s) { return s->id == handle.id && !s->done && !s->stopRequested; });
+  auto it = std::lower_bound(states.begin(), states.end(), handle.id, [](auto& s, uint64_t v) { return s->id < v; });
+  return it != states.end() && (*it)->id == handle.id && !(*it)->done && !(*it)->stopRequested;
 }
 
 size_t RoutineScheduler::Count() const {
@@ -103,18 +106,31 @@ size_t RoutineScheduler::Count() const {
 
 // A routine frame can only be destroyed while it is suspended, so a routine that stops itself (or
 // deactivates its own object) is destroyed once it has suspended again.
+// The list is closed up in one pass before any frame is destroyed, so a frame whose destruction
+// reaches back into the scheduler finds it consistent.
 void RoutineScheduler::Collect() {
-  if (resuming) return;
-  for (size_t i = 0; i < states.size();) {
-    RoutineState& s = *states[i];
-    if ((s.done || s.stopRequested) && !s.running) {
-      Routine::Handle top = s.top;
-      std::unique_ptr<RoutineState> owned = std::move(states[i]);
-      states.erase(states.begin() + static_cast<long>(i));
-      if (top) top.destroy();
-    } else {
-      ++i;
+  if (resuming || ended == 0) return;
+  std::vector<std::unique_ptr<RoutineState>> finished;
+  size_t kept = 0;
+  size_t stillEnded = 0;
+  for (size_t i = 0; i < states.size(); ++i) {
+    std::unique_ptr<RoutineState>& s = states[i];
+    const bool isEnded = s->done || s->stopRequested;
+    if (isEnded && !s->running) {
+      finished.push_back(std::move(s));
+      continue;
     }
+    if (isEnded) ++stillEnded;
+    if (kept != i) states[kept] = std::move(s);
+    ++kept;
+  }
+  states.resize(kept);
+  ended = stillEnded;
+  for (std::unique_ptr<RoutineState>& s : finished) {
+    auto owner = routinesOf.find(s->owner);
+    if (owner != routinesOf.end() && --owner->second == 0) routinesOf.erase(owner);
+    s->ended = nullptr;
+    if (s->top) s->top.destroy();
   }
 }
 

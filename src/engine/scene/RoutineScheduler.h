@@ -3,6 +3,7 @@
 // where routines run (after the updates, and at the end of the frame).
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Routine.h"
@@ -32,6 +33,10 @@ class RoutineScheduler {
   RoutineState* Find(uint64_t id);
 
   std::vector<std::unique_ptr<RoutineState>> states;
+  // Routines per owner, so that stopping the routines of a component that has none (most of them,
+  // on every deactivation and destruction) costs no walk over all routines.
+  std::unordered_map<const void*, size_t> routinesOf;
+  size_t ended = 0;  // done or stopped, not yet collected
   uint64_t nextId = 1;
   bool resuming = false;  // removal waits until the phase ends, so the phase's iteration stays valid
 };

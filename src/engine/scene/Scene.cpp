@@ -115,14 +115,34 @@ GameObject* Scene::SearchPath(GameObject* o, const std::vector<std::string>& par
 
 void Scene::Register(Component* component) {
   component->order = nextComponentOrder++;
+  component->sceneSlot = components.size();
   components.push_back(component);
+}
+
+std::vector<Component*> Scene::ComponentSnapshot() const {
+  std::vector<Component*> snapshot;
+  snapshot.reserve(components.size() - componentGaps);
+  for (Component* c : components)
+    if (c) snapshot.push_back(c);
+  return snapshot;
+}
+
+void Scene::CompactComponents() {
+  size_t kept = 0;
+  for (Component* c : components)
+    if (c) {
+      c->sceneSlot = kept;
+      components[kept++] = c;
+    }
+  components.resize(kept);
+  componentGaps = 0;
 }
 
 void Scene::Begin() {
   if (begun) return;
   begun = true;
   // Creation hooks for every active component first, then the enable hooks, both in creation order.
-  std::vector<Component*> snapshot = components;
+  std::vector<Component*> snapshot = ComponentSnapshot();
   for (Component* c : snapshot)
     if (!c->awoken && c->owner->activeInHierarchy() && !c->owner->destroyPending) {
       c->awoken = true;
@@ -139,7 +159,7 @@ void Scene::RunUpdates() {
   size_t count = components.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = components[i];
-    if (!c->started && c->isEnabled && c->awoken && c->owner->activeInHierarchy()) {
+    if (c && !c->started && c->isEnabled && c->awoken && c->owner->activeInHierarchy()) {
       c->started = true;
       c->Start();
     }
@@ -147,7 +167,7 @@ void Scene::RunUpdates() {
   for (size_t i = 0; i < count; ++i) {
     Component* c = components[i];
     // An object destroyed earlier in the frame still updates: destruction happens at the end of it.
-    if (c->started && c->isEnabled && c->owner->activeInHierarchy()) c->Update();
+    if (c && c->started && c->isEnabled && c->owner->activeInHierarchy()) c->Update();
   }
 }
 
@@ -184,15 +204,21 @@ void Scene::FlushDestroys() {
       // Children of a destroyed object are in the batch too; unlink so nothing points at freed memory.
       for (Transform* child : o->transform()->children()) child->parentTransform = nullptr;
       o->transform()->childList.clear();
-      rootObjects.erase(std::remove(rootObjects.begin(), rootObjects.end(), o), rootObjects.end());
     }
-    std::vector<Component*> dead;
+    // One pass over the roots for the whole batch, not one per destroyed object. (An object built as
+    // a root and parented later is still listed there.)
+    std::vector<const GameObject*> gone(batch.begin(), batch.end());
+    std::sort(gone.begin(), gone.end());
+    rootObjects.erase(std::remove_if(rootObjects.begin(), rootObjects.end(),
+                                     [&](GameObject* r) { return std::binary_search(gone.begin(), gone.end(), r); }),
+                      rootObjects.end());
     for (GameObject* o : batch)
-      for (auto& c : o->components) dead.push_back(c.get());
-    std::sort(dead.begin(), dead.end());
-    components.erase(std::remove_if(components.begin(), components.end(),
-                                    [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); }),
-                     components.end());
+      for (auto& c : o->components) {
+        components[c->sceneSlot] = nullptr;
+        ++componentGaps;
+      }
+    // Closed once the gaps are an eighth of the list: each removal costs O(1) on average.
+    if (componentGaps * 8 > components.size()) CompactComponents();
     for (GameObject* o : batch) {
       livePointers.erase(o);
       objects.erase(o->id());
@@ -201,19 +227,19 @@ void Scene::FlushDestroys() {
 }
 
 void Scene::SendApplicationPause(bool paused) {
-  std::vector<Component*> snapshot = components;
+  std::vector<Component*> snapshot = ComponentSnapshot();
   for (Component* c : snapshot)
     if (c->awoken && c->owner->activeInHierarchy()) c->OnApplicationPause(paused);
 }
 
 void Scene::SendApplicationFocus(bool focused) {
-  std::vector<Component*> snapshot = components;
+  std::vector<Component*> snapshot = ComponentSnapshot();
   for (Component* c : snapshot)
     if (c->awoken && c->owner->activeInHierarchy()) c->OnApplicationFocus(focused);
 }
 
 void Scene::SendApplicationQuit() {
-  std::vector<Component*> snapshot = components;
+  std::vector<Component*> snapshot = ComponentSnapshot();
   for (Component* c : snapshot)
     if (c->awoken && c->owner->activeInHierarchy()) c->OnApplicationQuit();
 }

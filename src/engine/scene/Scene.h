@@ -73,13 +73,20 @@ class Scene {
   void Register(Component* component);
   void RunUpdates();
   void FlushDestroys();
+  // Closes the gaps destroyed components left in the component list.
+  void CompactComponents();
+  // The live components in creation order (the list without its gaps), for hooks that may add more.
+  std::vector<Component*> ComponentSnapshot() const;
   void CollectSubtree(GameObject* object, std::vector<GameObject*>& out);
   static GameObject* SearchPath(GameObject* o, const std::vector<std::string>& parts, size_t part);
 
   std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects;
   std::unordered_set<const GameObject*> livePointers;
   std::vector<GameObject*> rootObjects;
-  std::vector<Component*> components;  // creation order
+  // Creation order. A destroyed component leaves a null until enough gaps gather to be worth
+  // closing, so a frame that destroys a few objects does not walk every component.
+  std::vector<Component*> components;
+  size_t componentGaps = 0;
   std::vector<GameObject*> pendingDestroy;
   uint64_t nextObjectId = 1;
   uint64_t nextComponentOrder = 1;

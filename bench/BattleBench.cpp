@@ -1,0 +1,219 @@
+// Cost of the battle itself: the real scene of GameScene::Build, headless, no rendering.
+//
+// BM_BattleFrame: one frame (Scene::Step of 1/60 s, as the app runs it) with a steady crowd of live
+// world-1 enemies. The turret carries permanent levels that make every weapon work at once (fast
+// multi-shot projectiles, six fireballs, six land mines, missile volleys) and a health line so high
+// that no crowd can bring it down, so the battle keeps running. Enemies come from the real templates
+// and are set up the way the wave generator sets them up; the first crowd is spread over the map,
+// and every enemy killed is replaced by a new one at a spawn point. An enemy still alive a fixed
+// time after it came is killed through the ordinary death path, so walkers, strikers at the turret
+// and dying enemies stay in the same proportions at every crowd size and the time per frame should
+// grow linearly with the crowd (5,000 about five times 1,000).
+//
+// BM_WholeBattle: a whole battle of world 1 on a fresh store, from InitGame to GAME_OVER, as fast as
+// the machine runs it; game_s_per_wall_s is the simulated battle time per second of wall time.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "HeadlessBattle.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
+#include "engine/scene/Scene.h"
+#include "game/battle/AttackOrigin.h"
+#include "game/battle/EnemyController.h"
+#include "game/battle/EnemyGenerator.h"
+#include "game/battle/weapons/FireBallManager.h"
+#include "game/battle/weapons/LandBombsManager.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/GameManager.h"
+#include "game/scene/BattleTemplates.h"
+
+namespace {
+
+constexpr int kWarmupFrames = 600;        // ten seconds: weapons placed, first kills and respawns done
+constexpr float kEnemyLifetime = 16.0f;   // seconds from arrival to the forced death
+constexpr float kSpawnJitter = 0.5f;      // respawns spread around their spawn point
+constexpr float kClearOfTurret = 2.5f;    // the first crowd starts outside the turret's reach
+
+// Permanent levels that switch every weapon on. Multi-shot needs no tier; the missiles need the
+// allies tier that unlocks them. HP 40,000 gives about 1.6e9 health: a blow of a few points is
+// below the float's resolution there, so the turret cannot fall.
+std::vector<std::pair<std::string, int>> ArmedTurret() {
+  return {{"ATK", 20},           {"ATK_SPEED", 50},      {"MULTI_SHOT_CHANCE", 30}, {"MULTI_SHOT_COUNT", 20},
+          {"HP", 40000},         {"FIREBALL_COUNT", 6},  {"FIREBALL_DAMAGE", 10},   {"BOMB_COUNT", 6},
+          {"BOMB_DAMAGE", 10},   {"MISSILE_COUNT", 4},   {"MISSILE_CD", 25},        {bench::kAlliesTierKey, 3},
+          {"tutorialStepReached", 31}};
+}
+
+// Keeps the number of live enemies at its target.
+class Crowd {
+ public:
+  Crowd(bench::HeadlessBattle& battle, int target) : game(battle), size(target) {
+    const ConfigManager& config = *game.gm().configManager;
+    for (const Enemy& kind : config.enemyConfig.enemyList) {
+      if (kinds.size() == kWorldOneRegulars) break;
+      if (!kind.isBoss) kinds.push_back(kind.templateName);
+    }
+    points = config.enemyGenPosList;
+  }
+
+  // The first crowd, spread over the map; their forced deaths are spread over one lifetime so the
+  // steady state holds from the start.
+  void Fill() {
+    const float w = BattleScene::kMapHalfWidth - 0.3f, h = BattleScene::kMapHalfHeight - 0.3f;
+    while (live < size) {
+      engine::Vector3 at{engine::Random::Range(-w, w), engine::Random::Range(-h, h), 0};
+      if (at.xy().Magnitude() < kClearOfTurret) continue;
+      Spawn(at, engine::Random::Range(0.0f, kEnemyLifetime));
+    }
+    killedBefore = game.gm().currentKilledEnemy;
+  }
+
+  // Before each frame: the enemies whose time is up die, and every enemy killed since the last call
+  // is replaced at a spawn point.
+  void Keep() {
+    GameManager& gm = game.gm();
+    const double now = engine::Time::time;
+    while (!due.empty() && due.front().at <= now) {
+      if (engine::GameObject* o = game.world().FindById(due.front().id))
+        if (auto* enemy = o->GetComponent<EnemyController>(); enemy && !enemy->IsDead())
+          enemy->Damage(enemy->HP, ATTACK_ORIGIN::ENEMY);
+      due.pop_front();
+    }
+    const int killed = gm.currentKilledEnemy - killedBefore;
+    killedBefore = gm.currentKilledEnemy;
+    kills += killed;
+    live -= killed;
+    while (live < size) {
+      const engine::Vector3 point = points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))];
+      Spawn({point.x + engine::Random::Range(-kSpawnJitter, kSpawnJitter),
+             point.y + engine::Random::Range(-kSpawnJitter, kSpawnJitter), 0},
+            kEnemyLifetime);
+    }
+  }
+
+  long kills = 0;
+
+ private:
+  static constexpr size_t kWorldOneRegulars = 6;
+  struct Due {
+    double at;
+    uint64_t id;
+  };
+
+  // As the wave generator creates an enemy: the template's object placed, activated, set up and
+  // listed in the battle's enemies.
+  void Spawn(engine::Vector3 at, float lifetime) {
+    const std::string& kind = kinds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kinds.size())))];
+    engine::GameObject* enemy = game.world().pool().Instantiate(kind, at);
+    auto* controller = enemy->GetComponent<EnemyController>();
+    enemy->SetActive(true);
+    controller->InitEnemy();
+    game.gm().enemyList.push_back(enemy);
+    ++live;
+    // Kept in time order, so Keep only looks at the front.
+    const double dueAt = engine::Time::time + lifetime;
+    auto it = std::upper_bound(due.begin(), due.end(), dueAt, [](double t, const Due& d) { return t < d.at; });
+    due.insert(it, {dueAt, enemy->id()});
+  }
+
+  bench::HeadlessBattle& game;
+  int size;
+  int live = 0;
+  int killedBefore = 0;
+  std::vector<std::string> kinds;
+  std::vector<engine::Vector3> points;
+  std::deque<Due> due;
+};
+
+void BM_BattleFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  bench::HeadlessBattle game(1, ArmedTurret());
+  GameManager& gm = game.gm();
+  gm.InitGame();
+  Crowd crowd(game, count);
+  crowd.Fill();
+  for (int i = 0; i < kWarmupFrames; ++i) {
+    crowd.Keep();
+    game.Frame();
+  }
+  if (gm.currentState != GAME_STATE::PLAYING) {
+    state.SkipWithError("the battle ended during the warm-up");
+    return;
+  }
+
+  crowd.kills = 0;
+  double shots = 0, enemyShots = 0, objects = 0;
+  engine::ObjectPool& pool = game.world().pool();
+  for (auto _ : state) {
+    crowd.Keep();
+    game.Frame();
+    shots += static_cast<double>(pool.SpawnedCount("Prefabs/TurretProjectile"));
+    enemyShots += static_cast<double>(pool.SpawnedCount("Prefabs/EnemyProjectile"));
+    objects += static_cast<double>(game.world().objectCount());
+  }
+  if (gm.currentState != GAME_STATE::PLAYING) state.SkipWithError("the battle ended while measured");
+
+  const auto perFrame = benchmark::Counter::kAvgIterations;
+  state.counters["kills/frame"] = benchmark::Counter(static_cast<double>(crowd.kills), perFrame);
+  state.counters["turretShots"] = benchmark::Counter(shots, perFrame);
+  state.counters["enemyShots"] = benchmark::Counter(enemyShots, perFrame);
+  state.counters["objects"] = benchmark::Counter(objects, perFrame);
+  state.counters["fireballs"] = static_cast<double>(gm.fireBallManager->fireBallList.size());
+  state.counters["mines"] = static_cast<double>(gm.landBombsManager->landBombsList.size());
+  state.counters["us/enemy"] =
+      benchmark::Counter(1e-6 * count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_WholeBattle(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  double gameSeconds = 0, wallSeconds = 0, waves = 0, kills = 0;
+  uint64_t seed = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto game = std::make_unique<bench::HeadlessBattle>(seed++, std::vector<std::pair<std::string, int>>{});
+    GameManager& gm = game->gm();
+    state.ResumeTiming();
+
+    const Clock::time_point start = Clock::now();
+    const double gameStart = engine::Time::time;
+    gm.InitGame();
+    // An hour of battle is far beyond any unupgraded turret: a battle that long is a broken one.
+    constexpr long kFrameLimit = 60L * 60 * 60;
+    long frames = 0;
+    while (gm.currentState != GAME_STATE::GAME_OVER && frames < kFrameLimit) {
+      game->Frame();
+      ++frames;
+    }
+    wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    gameSeconds += engine::Time::time - gameStart;
+
+    state.PauseTiming();
+    if (gm.currentState != GAME_STATE::GAME_OVER) state.SkipWithError("the battle did not end within an hour");
+    waves += gm.enemyGenerator->currentWave + 1;
+    kills += gm.currentKilledEnemy;
+    game.reset();
+    state.ResumeTiming();
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["game_s_per_wall_s"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+  state.counters["game_s"] = gameSeconds / runs;
+  state.counters["wave"] = waves / runs;
+  state.counters["kills"] = kills / runs;
+}
+
+BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeBattle)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

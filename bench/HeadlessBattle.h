@@ -1,0 +1,110 @@
+#pragma once
+// The real game for benchmarks and the balance bot: the scene GameScene::Build makes, over an
+// in-memory store and the game's own assets, stepped frame by frame the way the headless driver
+// steps it, with no renderer. The store is filled before the scene is built, so permanent levels and
+// Factory tiers are in place when the game loads them at start-up.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Input.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/audio/Audio.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/ObjectPool.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/Connectivity.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/MainThreadQueue.h"
+#include "engine/services/OnlineServices.h"
+#include "engine/services/SocialService.h"
+#include "engine/ui/EventSystem.h"
+#include "game/core/GameHooks.h"
+#include "game/core/GameManager.h"
+#include "game/core/GlobalVars.h"
+#include "game/scene/GameScene.h"
+#include "game/tutorial/TutorialController.h"
+
+namespace bench {
+
+// Store keys of the Factory tiers the game controller loads.
+inline constexpr const char* kAttackTierKey = "TurretUnlockAtkLevel";
+inline constexpr const char* kHealthTierKey = "TurretUnlockHpLevel";
+inline constexpr const char* kResourceTierKey = "TurretUnlockResourceLevel";
+inline constexpr const char* kAlliesTierKey = "TurretUnlockAlliesLevel";
+
+class HeadlessBattle {
+ public:
+  // storeInts: integers written to the store before the scene is built (permanent levels by line
+  // nameID, Factory tiers, the tutorial step).
+  HeadlessBattle(uint64_t seed, const std::vector<std::pair<std::string, int>>& storeInts) {
+    // Every run starts from nothing left over by the previous one: services, store, clocks, hooks.
+    engine::Log::SetEchoToStderr(false);
+    engine::Log::SetFile("");
+    engine::MainThreadQueue::Clear();
+    engine::AnalyticsService::Reset();
+    engine::Connectivity::Reset();
+    engine::Haptics::Reset();
+    engine::OnlineServices::Reset();
+    engine::SocialService::Reset();
+    engine::Prefs::DeleteAll();
+    for (const auto& [key, value] : storeInts) engine::Prefs::SetInt(key, value);
+    engine::Clock::SetUtc(engine::UtcTime{std::chrono::sys_days{std::chrono::year{2026} / 3 / 2}});
+    engine::Random::InitState(seed);
+    engine::Resources::SetRoot(RINGWARDEN_SOURCE_ASSETS);
+    engine::Localization::SetDeviceLanguageOverride("English");
+    engine::Localization::LoadFromResources();
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::EventSystem::Reset();
+    engine::Audio::Init(true);
+    engine::ObjectPool::ClearTemplates();
+    Quorvik::GlobalVars::gameSpeedTimeScale = 1;
+    TutorialController::tutorialStepReached = 0;
+
+    scene = std::make_unique<engine::Scene>();
+    GameScene::Build(*scene);
+    scene->Begin();
+    game = GameManager::instance;
+    // The start-up frames: services answer, the game controller loads the store.
+    for (int i = 0; i < 10; ++i) Frame();
+  }
+
+  ~HeadlessBattle() {
+    scene.reset();
+    GameHooks::Reset();
+    engine::ObjectPool::ClearTemplates();
+    engine::MainThreadQueue::Clear();
+    engine::Prefs::DeleteAll();
+    engine::Time::Reset();
+  }
+
+  HeadlessBattle(const HeadlessBattle&) = delete;
+  HeadlessBattle& operator=(const HeadlessBattle&) = delete;
+
+  // One frame, in the order of the app's RunFrame.
+  void Frame() {
+    engine::Input::BeginFrame();
+    engine::MainThreadQueue::Poll();
+    engine::EventSystem::Process();
+    scene->Step(engine::Time::kFrameStep);
+    engine::Clock::Advance(engine::Time::kFrameStep);
+  }
+
+  engine::Scene& world() { return *scene; }
+  GameManager& gm() { return *game; }
+
+ private:
+  std::unique_ptr<engine::Scene> scene;
+  GameManager* game = nullptr;
+};
+
+}  // namespace bench

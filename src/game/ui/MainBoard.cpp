@@ -1,0 +1,211 @@
+#include "game/ui/MainBoard.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/battle/TurretController.h"
+#include "game/core/ConfigManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GlobalVars.h"
+#include "game/services/AudioManager.h"
+#include "game/ui/UpgradeItem.h"
+#include "game/upgrades/DataManager.h"
+
+namespace {
+constexpr MainBoard::Tab kTabs[] = {MainBoard::Tab::ATTACK, MainBoard::Tab::DEFENSE, MainBoard::Tab::RESOURCE,
+                                    MainBoard::Tab::ALLIES};
+
+void SetActive(engine::GameObject* o, bool active) {
+  if (o && o->activeSelf() != active) o->SetActive(active);
+}
+
+void ResetPlacement(engine::GameObject* row) {
+  row->transform()->localPosition = {};
+  row->transform()->localScale = engine::Vector3::one();
+  if (auto* rt = engine::RectTransform::Of(row)) rt->anchoredPosition = {};
+}
+}  // namespace
+
+MainBoard::TabParts MainBoard::Parts(Tab tab) const {
+  auto* self = const_cast<MainBoard*>(this);
+  switch (tab) {
+    case Tab::ATTACK:
+      return {atkTabOn, atkTabOff, atkTabAnimator, itemAttackObject, attackObjectRoot, attackView, &self->attackItemList,
+              UpgradeItemModel::TYPE::ATK};
+    case Tab::DEFENSE:
+      return {defenseTabOn, defenseTabOff, defenseTabAnimator, itemHpObject, hpObjectRoot, hpView, &self->hpItemList,
+              UpgradeItemModel::TYPE::HP};
+    case Tab::RESOURCE:
+      return {resourceTabOn, resourceTabOff, resourceTabAnimator, itemResourceObject, coinObjectRoot, resourceView,
+              &self->resourceItemList, UpgradeItemModel::TYPE::COIN};
+    case Tab::ALLIES:
+      break;
+  }
+  return {alliesTabOn, alliesTabOff, alliesTabAnimator, itemAlliesObject, allieseObjectRoot, alliesView,
+          &self->allieseItemList, UpgradeItemModel::TYPE::SATELLITE};
+}
+
+const std::vector<ItemLock>* MainBoard::Tiers(Tab tab) const {
+  const GameManager* gm = GameManager::instance;
+  if (!gm || !gm->configManager) return nullptr;
+  const TurretLockConfig& locks = gm->configManager->turretLockConfig;
+  switch (tab) {
+    case Tab::ATTACK: return &locks.ATK;
+    case Tab::DEFENSE: return &locks.DEFENSE;
+    case Tab::RESOURCE: return &locks.RESOURCE;
+    case Tab::ALLIES: return &locks.ALLIES;
+  }
+  return nullptr;
+}
+
+int MainBoard::TierCounter(Tab tab) const {
+  const GameManager* gm = GameManager::instance;
+  if (!gm) return 0;
+  switch (tab) {
+    case Tab::ATTACK: return gm->turretUnlockAtkLevel;
+    case Tab::DEFENSE: return gm->turretUnlockHpLevel;
+    case Tab::RESOURCE: return gm->turretUnlockResourceLevel;
+    case Tab::ALLIES: return gm->turretUnlockAlliesLevel;
+  }
+  return 0;
+}
+
+void MainBoard::IniteView() {
+  UpdateTextInBar();
+  ClickAtkTab();
+}
+
+void MainBoard::ClickAtkTab() { ShowTab(Tab::ATTACK); }
+void MainBoard::ClickDefenseTab() { ShowTab(Tab::DEFENSE); }
+void MainBoard::ClickResourceTab() { ShowTab(Tab::RESOURCE); }
+void MainBoard::ClickAlliesTab() { ShowTab(Tab::ALLIES); }
+
+void MainBoard::ShowTab(Tab tab) {
+  AudioManager::Play(&AudioManager::btnClickSfx);
+  currentTab = tab;
+  for (Tab t : kTabs) {
+    const bool chosen = t == tab;
+    TabParts parts = Parts(t);
+    SetActive(parts.on, chosen);
+    SetActive(parts.off, !chosen);
+    if (parts.animator) parts.animator->SetBool("Active", chosen);
+    if (parts.view) {
+      parts.view->alpha = chosen ? 1.0f : 0.0f;
+      parts.view->interactable = chosen;
+      parts.view->blocksRaycasts = chosen;
+    }
+  }
+  LoadRows(tab);
+  ScrollToTop(Parts(tab).root);
+}
+
+// The list starts at its top again; a glide left over from the last visit stops.
+void MainBoard::ScrollToTop(engine::GameObject* root) {
+  if (!root) return;
+  if (auto* rt = engine::RectTransform::Of(root)) rt->anchoredPosition = {rt->anchoredPosition.x, 0};
+  for (engine::GameObject* o = root->parent(); o; o = o->parent())
+    if (auto* scroll = o->GetComponent<engine::ScrollRect>()) {
+      scroll->StopMovement();
+      break;
+    }
+}
+
+void MainBoard::LoadRows(Tab tab) {
+  TabParts parts = Parts(tab);
+  std::vector<UpgradeItem*>& rows = *parts.rows;
+  const GameManager* gm = GameManager::instance;
+  const DataManager* data = gm ? gm->dataManager : nullptr;
+  const size_t lines = data ? data->GetList(parts.list).size() : 0;
+
+  // First visit: the scene's row is row 0 and every further line gets a copy.
+  if (rows.empty() && parts.firstRow && lines > 0) {
+    auto* first = parts.firstRow->GetComponent<UpgradeItem>();
+    if (first) {
+      first->itemID = 0;
+      first->board = this;
+      ResetPlacement(parts.firstRow);
+      rows.push_back(first);
+      for (size_t i = 1; i < lines; ++i) {
+        engine::GameObject* copy = scene().pool().Instantiate(itemTemplate, {}, parts.root);
+        auto* row = copy ? copy->GetComponent<UpgradeItem>() : nullptr;
+        if (!row) break;
+        row->type = first->type;
+        row->itemID = static_cast<int>(i);
+        row->board = this;
+        ResetPlacement(copy);
+        rows.push_back(row);
+      }
+    }
+  }
+  FillRows(tab);
+
+  for (UpgradeItem* row : rows) SetActive(row->gameObject(), false);
+  const std::vector<ItemLock>* tiers = Tiers(tab);
+  if (!tiers) return;
+  const int last = std::min(TierCounter(tab), static_cast<int>(tiers->size()) - 1);
+  for (int t = 0; t <= last; ++t)
+    for (const std::string& name : (*tiers)[static_cast<size_t>(t)].attSet)
+      for (UpgradeItem* row : rows) {
+        if (!row->currentData || row->currentData->record.nameID != name) continue;
+        engine::GameObject* o = row->gameObject();
+        if (parts.root && o->parent() != parts.root) o->transform()->SetParent(parts.root->transform());
+        o->transform()->SetAsLastSibling();
+        ResetPlacement(o);
+        SetActive(o, true);
+      }
+}
+
+void MainBoard::FillRows(Tab tab) {
+  TabParts parts = Parts(tab);
+  GameManager* gm = GameManager::instance;
+  if (!gm || !gm->dataManager) return;
+  std::vector<UpgradeItemModel>& lines = gm->dataManager->GetList(parts.list);
+  for (UpgradeItem* row : *parts.rows) {
+    if (row->itemID >= 0 && row->itemID < static_cast<int>(lines.size()))
+      row->InitView(lines[static_cast<size_t>(row->itemID)]);
+  }
+}
+
+void MainBoard::UpdateAttackData() { FillRows(Tab::ATTACK); }
+void MainBoard::UpdateHpData() { FillRows(Tab::DEFENSE); }
+void MainBoard::UpdateResourceData() { FillRows(Tab::RESOURCE); }
+void MainBoard::UpdateAlliesData() { FillRows(Tab::ALLIES); }
+
+void MainBoard::SetLangUpgradeText() {
+  UpdateAttackData();
+  UpdateHpData();
+  UpdateResourceData();
+  UpdateAlliesData();
+}
+
+void MainBoard::RefreshValues() {
+  SetLangUpgradeText();
+  UpdateTextInBar();
+}
+
+void MainBoard::UpdateTextInBar() {
+  using Quorvik::GlobalVars;
+  const GameManager* gm = GameManager::instance;
+  const TurretController* turret = gm ? gm->turretController : nullptr;
+  if (attackValueTxt) attackValueTxt->text = GlobalVars::floatToString(turret ? turret->attack : 0.0f, "F2");
+  if (hpValueTxt) hpValueTxt->text = GlobalVars::floatToString(turret ? turret->HPMax : 0.0f, "F2");
+  const double speed = gm && gm->dataManager ? gm->dataManager->GetValue(UpgradeItemModel::TYPE::ATK, 2) : 0.0;
+  if (attackSpeedValueTxt) attackSpeedValueTxt->text = GlobalVars::floatToString(static_cast<float>(speed), "F2");
+}
+
+std::vector<UpgradeItem*> MainBoard::ShownRows(Tab tab) const {
+  TabParts parts = Parts(tab);
+  std::vector<UpgradeItem*> shown;
+  if (!parts.root) return shown;
+  for (engine::Transform* child : parts.root->transform()->children())
+    if (child->gameObject()->activeSelf())
+      if (auto* row = child->gameObject()->GetComponent<UpgradeItem>()) shown.push_back(row);
+  return shown;
+}

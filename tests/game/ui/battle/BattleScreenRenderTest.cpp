@@ -1,0 +1,156 @@
+// The battle screen as drawn over a running battle of the real game (its own assets and texts): the
+// board, its rows and tabs and the counters must be what a player sees where they are, not covered
+// by something else. Set RINGWARDEN_SCREENSHOTS to a folder to keep the pictures.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "../HomeFixture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
+#include "game/scene/BattleScreenScene.h"
+#include "game/scene/BattleTemplates.h"
+#include "game/ui/GameView.h"
+#include "game/ui/MainBoard.h"
+#include "game/ui/UiKit.h"
+#include "game/ui/UpgradeItem.h"
+
+namespace {
+
+class BattleScreenRenderTest : public HomeFixture {
+ protected:
+  void SetUp() override {
+    HomeFixture::SetUp();
+    ASSERT_TRUE(renderer.OpenOffscreen());
+  }
+  void TearDown() override {
+    if (surface) SDL_FreeSurface(surface);
+    renderer.Close();
+    HomeFixture::TearDown();
+  }
+
+  // The whole game: controller, battle, home and battle screens, started past the tutorial.
+  void StartGame() {
+    engine::Prefs::SetInt("tutorialStepReached", 31);
+    StoredValues::SetBool("isResearchUnlocked", true);
+    StoredValues::SetBool("isCardsUnlocked", true);
+    engine::Prefs::SetInt("RemainRetrive", 3);
+    engine::Prefs::SetInt("FirstData", 1);
+    scene = std::make_unique<engine::Scene>();
+    GameScene::Build(*scene);
+    gm = scene->FindObject("GameManager", true)->GetComponent<GameManager>();
+    ui = scene->FindObject("Canvas", true)->GetComponent<UIManager>();
+    BattleScene::Build(*scene, *gm);
+    HomeScene::Build(*scene, *gm, *ui);
+    BattleScreenScene::Build(*scene, *gm, *ui);
+    scene->Begin();
+    Frames(30);
+  }
+
+  void Shoot(const std::string& name) {
+    engine::SceneRenderer::Draw(renderer);
+    std::filesystem::path file = std::filesystem::path(testing::TempDir()) / (name + ".png");
+    if (const char* dir = std::getenv("RINGWARDEN_SCREENSHOTS")) file = std::filesystem::path(dir) / (name + ".png");
+    ASSERT_TRUE(renderer.SavePNG(file.string()));
+    if (surface) SDL_FreeSurface(surface);
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(surface, nullptr);
+  }
+
+  engine::Color Pixel(engine::Vector2 at) const {
+    auto* p = static_cast<const Uint8*>(surface->pixels) + static_cast<int>(at.y) * surface->pitch + static_cast<int>(at.x) * 4;
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+  }
+  static bool Greenish(engine::Color c) { return c.g > c.r + 0.2f && c.g > c.b + 0.2f; }
+  static bool Greyish(engine::Color c) {
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 0.15f && c.r > 0.25f;
+  }
+  engine::Rect RectOf(const std::string& path) const { return engine::RectTransform::Of(Find(path))->ScreenRect(); }
+
+  engine::Renderer renderer;
+  SDL_Surface* surface = nullptr;
+};
+
+}  // namespace
+
+TEST_F(BattleScreenRenderTest, BoardRowsTabsAndCountersAreWhatThePlayerSees) {
+  StartGame();
+  Shoot("battle-home");
+  BaseView* guide = UIManager::View(ui->twUpView);
+  ASSERT_NE(guide, nullptr);
+  guide->ShowView();
+  Seconds(0.3f);
+  Shoot("battle-twup");
+  ASSERT_TRUE(Tap("TWUpView/hideViewBtn"));
+  Seconds(0.3f);
+  EXPECT_FALSE(guide->IsShown());
+  ASSERT_TRUE(Tap("battleButton"));
+  gm->currentCoin = 60;
+  Seconds(6);
+  Shoot("battle-attack");
+
+  // A row the player can afford shows a green buy button, inside the board and above the tabs.
+  UpgradeItem* atk = Find("GameView/UpgradeItem:ATK")->GetComponent<UpgradeItem>();
+  ASSERT_TRUE(atk->upgradeBtn->interactable);
+  engine::Rect buy = engine::RectTransform::Of(atk->upgradeBtn->gameObject())->ScreenRect();
+  engine::Rect tabs = RectOf("GameView/upgradeTabsHolder");
+  EXPECT_LT(buy.y + buy.h, tabs.y);
+  EXPECT_TRUE(Greenish(Pixel({buy.x + buy.w - 16, buy.y + buy.h * 0.5f})));
+
+  gm->currentCoin = 0;
+  Frames(2);
+  Shoot("battle-attack-poor");
+  EXPECT_TRUE(Greyish(Pixel({buy.x + buy.w - 16, buy.y + buy.h * 0.5f}))) << "an unaffordable row greys its button";
+
+  ASSERT_TRUE(Tap("GameView/defenseTab"));
+  Frames(2);
+  Shoot("battle-defense");
+  ASSERT_TRUE(Tap("GameView/alliesTab"));
+  Frames(2);
+  Shoot("battle-allies");
+  ASSERT_TRUE(Tap("GameView/resourceTab"));
+  Frames(2);
+  Shoot("battle-resource");
+
+  GameView* view = ui->gameView;
+  view->ShowNewEnemyInfo(0);
+  view->ShowWaveStartInfo("WAVE 3");
+  view->ShowBossIncomming();
+  Seconds(0.5f);
+  Shoot("battle-banners");
+  ASSERT_TRUE(Tap("GameView/enemyInfoButtonObj"));
+  Frames(2);
+  Shoot("battle-enemy-info");
+  EXPECT_EQ(gm->currentState, GAME_STATE::PAUSING);
+  ASSERT_TRUE(Tap("GameView/closePopUpBtn"));
+  EXPECT_EQ(gm->currentState, GAME_STATE::PLAYING);
+
+  // Later in the battle: enemies, damage numbers, rewards and the advertisement coin.
+  GameHooks::showRewardedAd = [](const std::string&) {};
+  view->rwCoinTimerRandom = 1;
+  gm->MoreCoins(500);
+  ASSERT_TRUE(Tap("GameView/atkTab"));
+  Seconds(3);
+  Shoot("battle-coin");
+  EXPECT_TRUE(view->IsCoinShown());
+  Seconds(9);
+  UpgradeItem* attack = Find("GameView/UpgradeItem:ATK")->GetComponent<UpgradeItem>();
+  for (int i = 0; i < 4; ++i) attack->upgradeBtn->OnPointerClick();
+  EXPECT_EQ(attack->currentData->inGameLevel, 4);
+  for (int i = 0; i < 600 && scene->pool().SpawnedCount(BattleScreenScene::kAttackTextTemplate) < 3; ++i) Frames(1);
+  Shoot("battle-later");
+
+  // Back home: the battle screen goes and the home bar counts the currencies.
+  gm->BackToHome();
+  Seconds(0.5f);
+  Shoot("battle-back-home");
+  EXPECT_FALSE(view->IsShown());
+  EXPECT_TRUE(Find("mainMenuResourcesHolder")->activeSelf());
+}

@@ -1,0 +1,105 @@
+// The Factory as drawn: the unlock button says by its colour whether the tier is affordable, the
+// rows are not covered by the unlock panel, and the badge on the Factory tab is drawn on the bar.
+// Set RINGWARDEN_SCREENSHOTS to a folder to keep the pictures.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "FactoryFixture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
+#include "game/ui/UiKit.h"
+
+namespace {
+
+class FactoryScreenRenderTest : public FactoryFixture {
+ protected:
+  void SetUp() override {
+    FactoryFixture::SetUp();
+    ASSERT_TRUE(renderer.OpenOffscreen());
+  }
+  void TearDown() override {
+    if (surface) SDL_FreeSurface(surface);
+    renderer.Close();
+    FactoryFixture::TearDown();
+  }
+
+  void Shoot(const std::string& name) {
+    engine::SceneRenderer::Draw(renderer);
+    std::filesystem::path file = std::filesystem::path(testing::TempDir()) / (name + ".png");
+    if (const char* dir = std::getenv("RINGWARDEN_SCREENSHOTS")) file = std::filesystem::path(dir) / (name + ".png");
+    ASSERT_TRUE(renderer.SavePNG(file.string()));
+    if (surface) SDL_FreeSurface(surface);
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(surface, nullptr);
+  }
+
+  engine::Color Pixel(engine::Vector2 at) const {
+    auto* p = static_cast<const Uint8*>(surface->pixels) + static_cast<int>(at.y) * surface->pitch + static_cast<int>(at.x) * 4;
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+  }
+  engine::Rect RectOf(const std::string& path) const { return engine::RectTransform::Of(Find(path))->ScreenRect(); }
+  // A point on a button's face, clear of its label and price.
+  engine::Color FaceOf(const std::string& path) const {
+    engine::Rect r = RectOf(path);
+    return Pixel({r.x + 8, r.y + r.h * 0.45f});
+  }
+  static bool Orangeish(engine::Color c) { return c.r > 0.75f && c.g > 0.35f && c.g < 0.75f && c.b < 0.4f; }
+  static bool Greyish(engine::Color c) {
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 0.2f && c.r > 0.3f;
+  }
+
+  engine::Renderer renderer;
+  SDL_Surface* surface = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FactoryScreenRenderTest, UnlockButtonAndRowsShowWhatGoldCanBuy) {
+  StartFactory({250, {{"ATK", 3}}});
+  OpenFactory();
+  Shoot("factory-attack-short");
+  EXPECT_TRUE(Greyish(FaceOf("FactoryView/unlockAtkBtn"))) << "250 gold cannot pay for the 300 gold tier";
+  // The last listed row sits above the panel, its buy button in view.
+  engine::Rect panel = RectOf("FactoryView/unlockAtkPanel");
+  engine::Rect lastRow = RectOf("FactoryView/UpgradeItem:" + locks().ATK[0].attSet.back());
+  EXPECT_LE(lastRow.y + lastRow.h, panel.y);
+  EXPECT_TRUE(Orangeish(FaceOf("FactoryView/UpgradeItem:ATK_SPEED/upgradeBtn")));
+
+  gm->currentGold = 300;
+  Frames(2);
+  Shoot("factory-attack-affordable");
+  EXPECT_TRUE(Orangeish(FaceOf("FactoryView/unlockAtkBtn")));
+
+  ASSERT_TRUE(Tap("FactoryView/unlockAtkBtn"));
+  Seconds(1);
+  Shoot("factory-attack-tier1");
+
+  factory()->ClickDefenseTab();
+  Frames(2);
+  Shoot("factory-defense");
+}
+
+TEST_F(FactoryScreenRenderTest, AllTiersOpenAndTheBadge) {
+  StartFactory({100000, {{"TurretUnlockAtkLevel", 10}, {"TurretUnlockResourceLevel", 3}}});
+  Seconds(1.1f);
+  ASSERT_TRUE(BadgeShown());
+  Shoot("factory-badge-home");
+  engine::Rect dot = RectOf("factoryTab/CheckFactoryNotificationController/notificationObj/dot");
+  engine::Color c = Pixel({dot.x + dot.w * 0.25f, dot.y + dot.h * 0.5f});
+  EXPECT_TRUE(c.r > 0.7f && c.b > 0.6f && c.g < 0.5f) << "the pink badge is drawn over the tab";
+
+  OpenFactory();
+  Shoot("factory-attack-all");
+  factory()->ClickResourceTab();
+  Frames(2);
+  Shoot("factory-resource-all");
+  EXPECT_FALSE(factory()->UnlockPanel(FactoryView::Tab::RESOURCE)->activeSelf());
+}
