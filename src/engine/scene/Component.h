@@ -62,7 +62,15 @@ class Component {
 
   GameObject* owner = nullptr;
   uint64_t order = 0;  // creation order across the scene
-  size_t sceneSlot = 0;  // index in the scene's component list, so a destroyed one leaves it in O(1)
+  // Whether the class overrides Start and Update (unknown counts as yes). The scene walks only the
+  // components that have something to run, so sprites and colliders cost nothing per frame.
+  bool hasStart = true;
+  bool hasUpdate = true;
+  // Places in the scene's lists (npos: not listed), so that a destroyed component leaves them in O(1).
+  size_t sceneSlot = npos;
+  size_t startSlot = npos;
+  size_t updateSlot = npos;
+  static constexpr size_t npos = static_cast<size_t>(-1);
   bool isEnabled = true;
   bool awoken = false;
   bool started = false;

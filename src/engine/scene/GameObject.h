@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -45,6 +46,8 @@ class GameObject {
   T* AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    raw->hasStart = OverridesStart<T>();
+    raw->hasUpdate = OverridesUpdate<T>();
     Attach(std::move(component));
     return raw;
   }
@@ -85,6 +88,22 @@ class GameObject {
 
  private:
   friend class Scene;
+  // A hook T does not override is named by the base's pointer type, void (Component::*)(). A hook
+  // that cannot be named from here (private, overloaded) counts as overridden.
+  template <typename T>
+  static constexpr bool OverridesStart() {
+    if constexpr (requires { &T::Start; })
+      return !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+    else
+      return true;
+  }
+  template <typename T>
+  static constexpr bool OverridesUpdate() {
+    if constexpr (requires { &T::Update; })
+      return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else
+      return true;
+  }
   void Attach(std::unique_ptr<Component> component);
   // Runs the enable/disable hooks of this subtree after its active-in-hierarchy state changed.
   void PropagateActivation(bool nowActive, bool isRoot);

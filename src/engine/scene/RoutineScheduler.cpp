@@ -134,16 +134,13 @@ void RoutineScheduler::Collect() {
   }
 }
 
+// Nothing leaves the list while a phase runs (Collect waits for its end) and new routines are
+// appended, so the routines that existed when the phase began are the first ones, by index.
 void RoutineScheduler::ResumeFrame() {
-  // Only routines that existed when the phase began run in it; new ones already ran to their first wait.
-  std::vector<uint64_t> ids;
-  ids.reserve(states.size());
-  for (auto& s : states) ids.push_back(s->id);
+  const size_t count = states.size();
   resuming = true;
-  for (uint64_t id : ids) {
-    RoutineState* found = Find(id);
-    if (!found) continue;
-    RoutineState& s = *found;
+  for (size_t i = 0; i < count; ++i) {
+    RoutineState& s = *states[i];
     if (s.done || s.stopRequested || s.running) continue;
     bool ready = false;
     switch (s.wait) {
@@ -163,13 +160,14 @@ void RoutineScheduler::ResumeFrame() {
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-  std::vector<uint64_t> ids;
-  for (auto& s : states)
-    if (s->wait == WaitKind::EndOfFrame) ids.push_back(s->id);
+  // Only those already waiting for the end of the frame when the phase began.
+  std::vector<size_t> waiting;
+  for (size_t i = 0; i < states.size(); ++i)
+    if (states[i]->wait == WaitKind::EndOfFrame) waiting.push_back(i);
   resuming = true;
-  for (uint64_t id : ids) {
-    RoutineState* s = Find(id);
-    if (s && !s->done && !s->stopRequested && !s->running && s->wait == WaitKind::EndOfFrame) Resume(*s);
+  for (size_t i : waiting) {
+    RoutineState& s = *states[i];
+    if (!s.done && !s.stopRequested && !s.running && s.wait == WaitKind::EndOfFrame) Resume(s);
   }
   resuming = false;
   Collect();

@@ -113,29 +113,50 @@ GameObject* Scene::SearchPath(GameObject* o, const std::vector<std::string>& par
   return nullptr;
 }
 
+void Scene::ComponentList::Add(Component* c) {
+  c->*slot = items.size();
+  items.push_back(c);
+}
+
+template <typename Keep>
+void Scene::ComponentList::Compact(Keep keep) {
+  size_t kept = 0;
+  for (Component* c : items) {
+    if (!c) continue;
+    if (!keep(c)) {
+      c->*slot = Component::npos;
+      continue;
+    }
+    c->*slot = kept;
+    items[kept++] = c;
+  }
+  items.resize(kept);
+  gaps = 0;
+}
+
+void Scene::ComponentList::Remove(Component* c) {
+  size_t& at = c->*slot;
+  if (at == Component::npos) return;
+  items[at] = nullptr;
+  at = Component::npos;
+  ++gaps;
+  if (gaps * 8 > items.size()) Compact([](Component*) { return true; });
+}
+
 void Scene::Register(Component* component) {
   component->order = nextComponentOrder++;
-  component->sceneSlot = components.size();
-  components.push_back(component);
+  components.Add(component);
+  // A component with neither hook is never walked by the frame: starting it would change nothing.
+  if (component->hasStart || component->hasUpdate) unstarted.Add(component);
+  if (component->hasUpdate) updaters.Add(component);
 }
 
 std::vector<Component*> Scene::ComponentSnapshot() const {
   std::vector<Component*> snapshot;
-  snapshot.reserve(components.size() - componentGaps);
-  for (Component* c : components)
+  snapshot.reserve(components.items.size() - components.gaps);
+  for (Component* c : components.items)
     if (c) snapshot.push_back(c);
   return snapshot;
-}
-
-void Scene::CompactComponents() {
-  size_t kept = 0;
-  for (Component* c : components)
-    if (c) {
-      c->sceneSlot = kept;
-      components[kept++] = c;
-    }
-  components.resize(kept);
-  componentGaps = 0;
 }
 
 void Scene::Begin() {
@@ -156,16 +177,23 @@ void Scene::Begin() {
 }
 
 void Scene::RunUpdates() {
-  size_t count = components.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components[i];
+  // Components added during this pass (by a Start or an Update) wait for the next frame. Nothing
+  // leaves a list while it is walked (destroyed components leave at the end of the frame), so the
+  // counts taken here mark where the frame's components end.
+  const size_t startCount = unstarted.items.size();
+  const size_t updateCount = updaters.items.size();
+  size_t startedNow = 0;
+  for (size_t i = 0; i < startCount; ++i) {
+    Component* c = unstarted.items[i];
     if (c && !c->started && c->isEnabled && c->awoken && c->owner->activeInHierarchy()) {
       c->started = true;
+      ++startedNow;
       c->Start();
     }
   }
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components[i];
+  if (startedNow > 0) unstarted.Compact([](Component* c) { return !c->started; });
+  for (size_t i = 0; i < updateCount; ++i) {
+    Component* c = updaters.items[i];
     // An object destroyed earlier in the frame still updates: destruction happens at the end of it.
     if (c && c->started && c->isEnabled && c->owner->activeInHierarchy()) c->Update();
   }
@@ -214,11 +242,10 @@ void Scene::FlushDestroys() {
                       rootObjects.end());
     for (GameObject* o : batch)
       for (auto& c : o->components) {
-        components[c->sceneSlot] = nullptr;
-        ++componentGaps;
+        components.Remove(c.get());
+        unstarted.Remove(c.get());
+        updaters.Remove(c.get());
       }
-    // Closed once the gaps are an eighth of the list: each removal costs O(1) on average.
-    if (componentGaps * 8 > components.size()) CompactComponents();
     for (GameObject* o : batch) {
       livePointers.erase(o);
       objects.erase(o->id());

@@ -71,11 +71,25 @@ class Scene {
   friend class GameObject;
   friend class Component;
   void Register(Component* component);
+  // Components in creation order. Removal leaves a null, closed up once the gaps are an eighth of
+  // the list, so a frame that destroys a few objects does not walk every component; each component
+  // knows its place in the list through a slot member.
+  struct ComponentList {
+    std::vector<Component*> items;
+    size_t gaps = 0;
+    size_t Component::*slot;
+
+    explicit ComponentList(size_t Component::*s) : slot(s) {}
+    void Add(Component* c);
+    void Remove(Component* c);
+    // Drops the gaps and the components keep(c) refuses, keeping the order.
+    template <typename Keep>
+    void Compact(Keep keep);
+  };
+
   void RunUpdates();
   void FlushDestroys();
-  // Closes the gaps destroyed components left in the component list.
-  void CompactComponents();
-  // The live components in creation order (the list without its gaps), for hooks that may add more.
+  // The live components in creation order, for hooks that may add more.
   std::vector<Component*> ComponentSnapshot() const;
   void CollectSubtree(GameObject* object, std::vector<GameObject*>& out);
   static GameObject* SearchPath(GameObject* o, const std::vector<std::string>& parts, size_t part);
@@ -83,10 +97,9 @@ class Scene {
   std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects;
   std::unordered_set<const GameObject*> livePointers;
   std::vector<GameObject*> rootObjects;
-  // Creation order. A destroyed component leaves a null until enough gaps gather to be worth
-  // closing, so a frame that destroys a few objects does not walk every component.
-  std::vector<Component*> components;
-  size_t componentGaps = 0;
+  ComponentList components{&Component::sceneSlot};  // all of them
+  ComponentList unstarted{&Component::startSlot};   // not yet started, with a Start or an Update to run
+  ComponentList updaters{&Component::updateSlot};   // with an Update of their own
   std::vector<GameObject*> pendingDestroy;
   uint64_t nextObjectId = 1;
   uint64_t nextComponentOrder = 1;

@@ -190,8 +190,7 @@ AdView* BuildAdView(GameObject* holder) {
 
   view->hintTxt = UiKit::Label(root, "hintTxt", "", UiKit::kSmallSize, UiKit::kTextDim, false);
   At(view->hintTxt->gameObject(), 40, 992, 640, 44);
-  UiKit::KitButton cta = UiKit::Button(root, "clickAdBtn", UiKit::ButtonStyle::Green, " ", "Sprites/UI/Icon_Play", "▶",
-                                       UiKit::kTitleSize - 8);
+  UiKit::KitButton cta = UiKit::Button(root, "clickAdBtn", UiKit::ButtonStyle::Green, " ", "", "", UiKit::kTitleSize - 8);
   At(cta.object, 150, 1060, 420, 128);
   cta.button->AddListener([view] { view->ClickAd(); });
   view->callToAction = cta.object;
@@ -212,16 +211,19 @@ RetriveView* BuildRetriveView(GameObject* canvas) {
   Image* shade = root->AddComponent<Image>();
   shade->color = UiKit::kShade;
 
-  GameObject* c = Card(root, "reviveCard", 60, 230, 600, 780);
+  GameObject* c = Card(root, "reviveCard", 60, 236, 600, 770);
   view->deadTxt = Outlined(UiKit::Label(c, "deadTxt", "", UiKit::kTitleSize - 4, kDanger, true), 2);
   At(view->deadTxt->gameObject(), 24, 28, 546, 64);
   view->notifyTxt = UiKit::Label(c, "notifyTxt", "", UiKit::kBodySize, UiKit::kTextDim, false);
   view->notifyTxt->options.wrap = true;
   At(view->notifyTxt->gameObject(), 40, 96, 514, 80);
 
+  view->continueTxt = UiKit::Label(c, "continueTxt", "", UiKit::kHeadingSize, UiKit::kCyan, true);
+  At(view->continueTxt->gameObject(), 24, 180, 546, 48);
+
   // The countdown: a ring that drains around the seconds left.
   GameObject* clock = UiKit::Node(c, "countdown");
-  At(clock, (594 - 210) / 2.0f, 186, 210, 210);
+  At(clock, (594 - 200) / 2.0f, 234, 200, 200);
   Image* back = UiKit::Panel(clock, "ringBack", UiKit::kBackground, 1000);
   back->raycastTarget = false;
   UiKit::Stretch(back->gameObject());
@@ -236,13 +238,11 @@ RetriveView* BuildRetriveView(GameObject* canvas) {
   view->timerTxt = Outlined(UiKit::Label(clock, "timerTxt", "10", 96, UiKit::kText, true), 3);
   UiKit::Stretch(view->timerTxt->gameObject(), 30, 30, 30, 30);
 
-  view->continueTxt = UiKit::Label(c, "continueTxt", "", UiKit::kHeadingSize, UiKit::kCyan, true);
-  At(view->continueTxt->gameObject(), 24, 408, 546, 50);
   view->remainRetriveTxt = UiKit::Label(c, "remainRetriveTxt", "", UiKit::kSmallSize, UiKit::kTextDim, false);
-  At(view->remainRetriveTxt->gameObject(), 24, 458, 546, 36);
+  At(view->remainRetriveTxt->gameObject(), 24, 446, 546, 36);
 
   UiKit::KitButton ad = UiKit::Button(c, "rewardBtn", UiKit::ButtonStyle::Green, " ", "Sprites/UI/Icon_Ad", "▶");
-  At(ad.object, 40, 512, 514, UiKit::kButtonHeight);
+  At(ad.object, 40, 500, 514, UiKit::kButtonHeight);
   ad.button->AddListener([view] { view->RetriveByRewardVideo(); });
   view->rewardBtn = ad.object;
   view->continueBtnTxt = ad.label;
@@ -250,7 +250,7 @@ RetriveView* BuildRetriveView(GameObject* canvas) {
 
   UiKit::KitButton gems = Button(c, "gemBtn", UiKit::ButtonStyle::Blue, "REVIVE_WITH_GEMS",
                                  UiKit::CurrencyIcon(UiKit::Currency::Gem), UiKit::CurrencySymbol(UiKit::Currency::Gem));
-  At(gems.object, 40, 640, 514, UiKit::kButtonHeight);
+  At(gems.object, 40, 628, 514, UiKit::kButtonHeight);
   gems.button->AddListener([view] { view->RetriveByGems(); });
   if (gems.label) UiKit::Stretch(gems.label->gameObject(), 96, 6, 150, 14);
   Image* price = UiKit::Panel(gems.object, "pricePill", UiKit::kShade, 100);
@@ -323,7 +323,7 @@ void BuildWheel(engine::Scene& scene, GameObject* root, ResultView* view) {
     zone->multiplierAnimator = anim;
 
     const float mid = (zone->startAngle + zone->endAngle) / 2 * std::numbers::pi_v<float> / 180;
-    const float r = (kInner + kOuter) / 2;
+    const float r = kOuter - 48;
     Text* label = Outlined(UiKit::Label(o, "label", FinishGameMultiplierWheelObjectController::Label(zones[i].type), 38,
                                         UiKit::kText, true),
                            3);
@@ -337,14 +337,18 @@ void BuildWheel(engine::Scene& scene, GameObject* root, ResultView* view) {
   auto* swing = arrow->AddComponent<engine::Animator>();
   swing->AddState({"Swing", ResultView::kSwingSeconds, true, "", {}, {}});
   view->wheelArrowAnimator = swing;
-  view->arrowLength = 246;
-  constexpr int kParts = 14;
-  for (int i = 0; i < kParts; ++i) {
-    const float t = static_cast<float>(i) / (kParts - 1);
-    const float size = 44 - 28 * t;
-    GameObject* part = Disc(arrow, "arrowPart" + std::to_string(i), UiKit::kInk, 0, 0, size);
-    Disc(part, "face", Color::Lerp(UiKit::kText, UiKit::kGold, t), 0, 0, size - 8);
-    view->arrowParts.push_back(part->GetComponent<Image>());
+  view->arrowLength = 200;
+  constexpr int kParts = 24;
+  for (int layer = 0; layer < 2; ++layer) {
+    for (int i = 0; i < kParts; ++i) {
+      const float t = static_cast<float>(i) / (kParts - 1);
+      const float size = 34 - 20 * t;
+      const bool outline = layer == 0;
+      GameObject* part = Disc(arrow, (outline ? "arrowOutline" : "arrowPart") + std::to_string(i),
+                              outline ? UiKit::kInk : Color::Lerp(UiKit::kText, UiKit::kGold, t), 0, 0,
+                              outline ? size + 8 : size);
+      (outline ? view->arrowOutlineParts : view->arrowParts).push_back(part->GetComponent<Image>());
+    }
   }
   GameObject* hub = Disc(arrow, "hub", UiKit::kInk, 0, 0, 76);
   Disc(hub, "hubFace", UiKit::kGold, 0, 0, 60);

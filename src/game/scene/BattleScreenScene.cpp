@@ -387,7 +387,7 @@ void BuildTurretBars(GameObject* root, GameView* view) {
   UiKit::Stretch(view->turretHpText->gameObject(), 40, 0, 40, 0);
 }
 
-struct TabSpec {
+struct TabInfo {
   const char* name;
   const char* key;
   const char* icon;
@@ -396,10 +396,10 @@ struct TabSpec {
 
 // A board tab: the idle and chosen looks (tabOff/tabOn) and an animator whose "Active" lifts the
 // icon and lights the label.
-void BuildBoardTab(engine::Scene& scene, GameObject* holder, const TabSpec& spec, int slot, std::function<void()> onClick,
+void BuildBoardTab(engine::Scene& scene, GameObject* holder, const TabInfo& tabInfo, int slot, std::function<void()> onClick,
                    GameObject*& on, GameObject*& off, engine::Animator*& animator) {
   constexpr float kTabW = 720.0f / 4;
-  GameObject* tab = UiKit::Node(holder, spec.name);
+  GameObject* tab = UiKit::Node(holder, tabInfo.name);
   At(tab, kTabW * static_cast<float>(slot), 0, kTabW, kTabsH);
   Image* hit = tab->AddComponent<Image>();
   hit->color = Color::Clear();
@@ -407,10 +407,10 @@ void BuildBoardTab(engine::Scene& scene, GameObject* holder, const TabSpec& spec
   button->AddListener(std::move(onClick));
   tab->AddComponent<Quorvik::ClickButtonEffectMenu>()->percentToScaleDown = 6;
 
-  Image* offLook = UiKit::Panel(tab, std::string(spec.name) + "Off", UiKit::kPanel, 22);
+  Image* offLook = UiKit::Panel(tab, std::string(tabInfo.name) + "Off", UiKit::kPanel, 22);
   offLook->raycastTarget = false;
   UiKit::Stretch(offLook->gameObject(), 6, 10, 6, 10);
-  Image* onLook = UiKit::Panel(tab, std::string(spec.name) + "On", UiKit::kPanelLight, 22);
+  Image* onLook = UiKit::Panel(tab, std::string(tabInfo.name) + "On", UiKit::kPanelLight, 22);
   onLook->raycastTarget = false;
   UiKit::Stretch(onLook->gameObject(), 6, 6, 6, 10);
   Image* strip = UiKit::Panel(onLook->gameObject(), "strip", UiKit::kTeal, 3);
@@ -418,9 +418,9 @@ void BuildBoardTab(engine::Scene& scene, GameObject* holder, const TabSpec& spec
   UiKit::Fixed(strip->gameObject(), {0.5f, 0}, {0, 3}, {100, 6});
   onLook->gameObject()->SetActive(false);
 
-  Image* icon = UiKit::Icon(tab, "icon", spec.icon, UiKit::kPanelLight, spec.symbol);
+  Image* icon = UiKit::Icon(tab, "icon", tabInfo.icon, UiKit::kPanelLight, tabInfo.symbol);
   RectTransform* iconRect = UiKit::Fixed(icon->gameObject(), {0.5f, 0}, {0, 42}, {52, 52});
-  Text* label = Localized(tab, "label", spec.key, 26, UiKit::kTextDim);
+  Text* label = Localized(tab, "label", tabInfo.key, 26, UiKit::kTextDim);
   label->options.minSize = 18;
   UiKit::Fixed(label->gameObject(), {0.5f, 0}, {0, 86}, {kTabW - 12, 32});
 
@@ -820,7 +820,7 @@ void BattleScreenScene::RegisterTemplates() {
   engine::ObjectPool::RegisterTemplate(kUpgradeFxTemplate, BuildTurretUpgradeFx);
 }
 
-void BattleScreenScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui) {
+void BattleScreenScene::Build(engine::Scene& scene, GameManager& /*gm*/, UIManager& ui) {
   GameObject* canvas = scene.FindObject("Canvas", true);
   if (!canvas) {
     engine::Log::Error("BattleScreenScene: the scene has no \"Canvas\" object; the battle screen is not built");
@@ -836,7 +836,6 @@ void BattleScreenScene::Build(engine::Scene& scene, GameManager& gm, UIManager& 
   ui.twUpView = guide;
   view->SetLangText();
   ConnectHooks(scene, ui, view, layer);
-  (void)gm;
 }
 
 void BattleScreenScene::ViewStates(nlohmann::json& views) {

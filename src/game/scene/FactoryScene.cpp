@@ -49,7 +49,7 @@ constexpr float kStatsY = 178, kStatsH = 54;
 constexpr float kTabsY = 240, kTabsH = 104;
 constexpr float kPagesY = 352, kPagesH = 790;
 constexpr float kRowW = 696, kRowH = 104, kRowGap = 8;
-constexpr float kPanelH = 236, kPanelGap = 10;
+constexpr float kPanelH = 250, kPanelGap = 10;
 constexpr float kButtonW = 216;
 constexpr int kPreviewSlots = 4;  // more than any tier holds
 constexpr float kSlot = 56;
@@ -113,14 +113,14 @@ void BuildTab(engine::Scene& scene, GameObject* holder, const TabSpec& spec, con
   UiKit::Stretch(onLook->gameObject(), 6, 4, 6, 4);
   Image* strip = UiKit::Panel(onLook->gameObject(), "strip", UiKit::kGold, 3);
   strip->raycastTarget = false;
-  UiKit::Fixed(strip->gameObject(), {0.5f, 1}, {0, -3}, {100, 6});
+  UiKit::Fixed(strip->gameObject(), {0.5f, 1}, {0, -3}, {100, 5});
   onLook->gameObject()->SetActive(false);
 
   Image* icon = UiKit::Icon(tab, "icon", spec.icon, UiKit::kPanelLight, spec.symbol);
-  RectTransform* iconRect = UiKit::Fixed(icon->gameObject(), {0.5f, 0}, {0, 40}, {52, 52});
+  RectTransform* iconRect = UiKit::Fixed(icon->gameObject(), {0.5f, 0}, {0, 38}, {52, 52});
   Text* label = Localized(tab, "label", spec.key, 26, UiKit::kTextDim);
   label->options.minSize = 18;
-  UiKit::Fixed(label->gameObject(), {0.5f, 0}, {0, 82}, {kTabW - 12, 32});
+  UiKit::Fixed(label->gameObject(), {0.5f, 0}, {0, 79}, {kTabW - 12, 30});
 
   auto* anim = tab->AddComponent<engine::Animator>();
   engine::Scene* s = &scene;
@@ -128,7 +128,7 @@ void BuildTab(engine::Scene& scene, GameObject* holder, const TabSpec& spec, con
     s->tweens().KillTarget(iconRect->gameObject());
     s->tweens()
         .To([iconRect] { return iconRect->anchoredPosition.y; }, [iconRect](float y) { iconRect->anchoredPosition.y = y; },
-            chosen ? 36.0f : 40.0f, 0.16f)
+            chosen ? 34.0f : 38.0f, 0.16f)
         ->SetUpdate(true)
         ->SetTarget(iconRect->gameObject());
     icon->color = chosen ? Color::White() : Color{0.66f, 0.72f, 0.84f, 1};
@@ -173,7 +173,7 @@ void BuildUnlockPanel(GameObject* page, const std::string& prefix, std::function
 
   for (int i = 0; i < kPreviewSlots; ++i) {
     GameObject* slot = UiKit::Panel(panel, "lockedItem", UiKit::kBackground, 1000)->gameObject();
-    At(slot, 24 + static_cast<float>(i) * (kSlot + 12), kPanelH - kSlot - 14, kSlot, kSlot);
+    At(slot, 24 + static_cast<float>(i) * (kSlot + 12), kPanelH - kSlot - 18, kSlot, kSlot);
     Image* icon = UiKit::Panel(slot, "icon", Color::White(), 0);
     icon->raycastTarget = false;
     icon->preserveAspect = true;
@@ -194,10 +194,12 @@ void BuildUnlockPanel(GameObject* page, const std::string& prefix, std::function
   parts.buttonFace = unlock.background;
   texts.button = UiKit::Label(unlock.object, prefix + "Text", "", UiKit::kHeadingSize, UiKit::kText, true);
   texts.button->options.outline = 2;
-  At(texts.button->gameObject(), 10, 18, kButtonW - 20, 56);
+  // Label and price centred on the face, above the button's lip.
+  const float faceH = kPanelH - 44 - 8, top = (faceH - 134) / 2;
+  At(texts.button->gameObject(), 10, top, kButtonW - 20, 56);
   Image* pricePill = UiKit::Panel(unlock.object, "pricePill", UiKit::kShade, 100);
   pricePill->raycastTarget = false;
-  At(pricePill->gameObject(), 14, 90, kButtonW - 28, 64);
+  At(pricePill->gameObject(), 14, top + 70, kButtonW - 28, 64);
   Image* gold = UiKit::Icon(pricePill->gameObject(), "goldIcon", UiKit::CurrencyIcon(UiKit::Currency::Gold), UiKit::kGold,
                             UiKit::CurrencySymbol(UiKit::Currency::Gold));
   At(gold->gameObject(), 6, 7, 50, 50);
@@ -285,10 +287,11 @@ FactoryView* BuildView(engine::Scene& scene, GameObject* canvas) {
   band->color.a = 0.7f;
   At(band->gameObject(), 0, 0, 720, kBandH);
 
+  // A header: the Factory's icon and its name, from the left edge.
   Image* factoryIcon = UiKit::Icon(root, "factoryIcon", "Sprites/UI/Icon_Factory", UiKit::kGold, "⚒");
-  At(factoryIcon->gameObject(), 24, kTitleY + 4, kTitleH - 8, kTitleH - 8);
-  view->factoryTxt = UiKit::Label(root, "factoryTxt", "", UiKit::kTitleSize, UiKit::kText, true);
-  At(view->factoryTxt->gameObject(), 96, kTitleY, 720 - 192, kTitleH);
+  At(factoryIcon->gameObject(), 20, kTitleY + 2, kTitleH - 4, kTitleH - 4);
+  view->factoryTxt = LeftLabel(root, "factoryTxt", UiKit::kTitleSize, UiKit::kText, true);
+  At(view->factoryTxt->gameObject(), 92, kTitleY, 720 - 92 - 24, kTitleH);
   BuildStats(root, view);
 
   GameObject* tabs = UiKit::Node(root, "factoryTabs");

@@ -2,6 +2,7 @@
 
 #include "game/battle/EnemyGenerator.h"
 #include "game/battle/TurretController.h"
+#include "game/scene/BattleScreenScene.h"
 #include "game/scene/BattleTemplates.h"
 #include "game/scene/HomeScene.h"
 #include "game/scene/WeaponTemplates.h"
@@ -46,7 +47,10 @@ void GameScene::Build(engine::Scene& scene) {
   GameHooks::Reset();
   Toast::Reset();
 
-  Add<engine::Camera>(scene, "Main Camera");
+  // The upgrade board covers the lower part of the battle screen, so the camera looks a little
+  // below the turret: the turret sits in the middle of the open area between the top bar and the
+  // board, and enemies from the lower edge walk out from under the board.
+  Add<engine::Camera>(scene, "Main Camera")->transform()->localPosition = {0, -2.7f, -10};
   Add<LoadAndSaveGameData>(scene, "LoadAndSaveGameData");
   Add<FirebaseController>(scene, "FirebaseController");
   Add<FacebookController>(scene, "FacebookController");
@@ -78,6 +82,7 @@ void GameScene::Build(engine::Scene& scene) {
   BattleScene::Build(scene, *game);
   WeaponScene::Build(scene, *game);
   HomeScene::Build(scene, *game, *ui);
+  BattleScreenScene::Build(scene, *game, *ui);
 }
 
 namespace {
@@ -132,6 +137,7 @@ nlohmann::json GameScene::StateDump(engine::Scene& scene) {
   }
   d["views"] = nlohmann::json::object();
   HomeScene::ViewStates(d["views"]);
+  BattleScreenScene::ViewStates(d["views"]);
   d["toast"] = Toast::Last();
   d["utc"] = Quorvik::GlobalVars::DateTimeParseToString_24h(engine::Clock::UtcNow());
   d["frame"] = engine::Time::frameCount;

@@ -89,14 +89,21 @@ engine::GameObject* FactoryView::UnlockPanel(Tab tab) const {
 }
 
 void FactoryView::InitView() {
-  attackItemList.clear();
-  hpItemList.clear();
-  resourceItemList.clear();
-  alliesItemList.clear();
-  ClickDefenseTab();
-  ClickResourceTab();
-  ClickAlliesTab();
-  ClickAtkTab();
+  // Rows are made again from the first one: copies of an earlier build go, so none is listed twice.
+  for (Tab tab : kTabs) {
+    TabParts parts = Parts(tab);
+    for (UpgradeItem* row : *parts.rows)
+      if (row->gameObject() != parts.firstRow) {
+        row->gameObject()->SetActive(false);  // gone from the list now; destroyed at the frame's end
+        scene().Destroy(row->gameObject());
+      }
+    parts.rows->clear();
+  }
+  // Built without the tap sound: nobody tapped anything yet.
+  SelectTab(Tab::DEFENSE);
+  SelectTab(Tab::RESOURCE);
+  SelectTab(Tab::ALLIES);
+  SelectTab(Tab::ATTACK);
   UpdateTextInBar();
 }
 
@@ -118,7 +125,8 @@ void FactoryView::SetLangUpgradeText() {
 
 void FactoryView::ShowView() {
   BaseView::ShowView();
-  ClickAtkTab();
+  // The tab bar already clicked for the tap that opened the Factory.
+  SelectTab(Tab::ATTACK);
   UpdateTextInBar();
   const int step = TutorialController::tutorialStepReached;
   if ((step == 6 || step == 7 || step == 8) && TutorialController::instance)
@@ -130,9 +138,13 @@ void FactoryView::ClickDefenseTab() { ShowTab(Tab::DEFENSE); }
 void FactoryView::ClickResourceTab() { ShowTab(Tab::RESOURCE); }
 void FactoryView::ClickAlliesTab() { ShowTab(Tab::ALLIES); }
 
-// Unlike the battle board, the list keeps where the player scrolled it.
 void FactoryView::ShowTab(Tab tab) {
   AudioManager::Play(&AudioManager::btnClickSfx);
+  SelectTab(tab);
+}
+
+// Unlike the battle board, the list keeps where the player scrolled it.
+void FactoryView::SelectTab(Tab tab) {
   currentTab = tab;
   for (Tab t : kTabs) {
     const bool chosen = t == tab;

@@ -118,6 +118,7 @@ class FactoryView : public BaseView {
   void ClickDefenseTab();
   void ClickResourceTab();
   void ClickAlliesTab();
+  // The tab's page with its rows loaded, after the tap sound.
   void ShowTab(Tab tab);
 
   // After a gold purchase, research or card changes: the stat texts and every row.
@@ -163,6 +164,7 @@ class FactoryView : public BaseView {
     UnlockPanelParts* panel;
   };
   TabParts Parts(Tab tab);
+  void SelectTab(Tab tab);
   void LoadRows(Tab tab);
   void FillRows(Tab tab);
   void HideUnlockPanel(Tab tab);

@@ -54,12 +54,12 @@ void FinishGameMultiplierWheelObjectController::Draw(engine::Renderer& renderer,
   const engine::Vector2 centre{rect.x + rect.w / 2, rect.y + rect.h};
   const float mid = (innerRadius + outerRadius) / 2, thickness = outerRadius - innerRadius;
   const float sweep = endAngle - startAngle;
-  const int steps = std::max(2, static_cast<int>(std::ceil(sweep / 2)));
+  const int steps = std::max(2, static_cast<int>(std::ceil(sweep / 1.5f)));
   const float step = sweep / static_cast<float>(steps);
   for (int i = 0; i < steps; ++i) {
-    // Each stroke runs a little into the next, so no seam shows between them.
+    // Each stroke runs well into the next, so no seam shows between them.
     const float a0 = startAngle + step * static_cast<float>(i);
-    const float a1 = std::min(endAngle, a0 + step * 1.35f);
+    const float a1 = std::min(endAngle, a0 + step * 2);
     renderer.DrawLine(At(centre, a0, mid), At(centre, a1, mid), c, thickness);
   }
   // A dark rim line at each edge sets the zones apart.

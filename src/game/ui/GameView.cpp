@@ -19,6 +19,7 @@
 #include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
+#include "game/services/AdsControl.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/EnemyInfoPopUpController.h"
 #include "game/ui/GetCoinVfx.h"
@@ -291,6 +292,8 @@ engine::Routine GameView::CoinCountdown() {
     SetText(rwCoinDisableTimerTxt, std::to_string(i));
     // A second as the player feels it, whatever the battle speed.
     co_await engine::WaitForSecondsRealtime(1);
+    // The coin waits while its advertisement plays: it must not run out under the player's eyes.
+    co_await engine::WaitWhile([] { return AdsControl::IsShowingAd(); });
   }
   coinCountdown = {};
   RemoveCoin();
@@ -305,21 +308,24 @@ void GameView::RemoveCoin() {
 
 void GameView::GetX4Gold() {
   AudioManager::Play(&AudioManager::btnClickSfx);
-  GameHooks::ShowRewardedAd("X4_COIN");
+  GameHooks::ShowRewardedAd(AdsControl::RewardTypeName(AdsControl::REWARD_TYPE::X4_COIN));
 }
 
 void GameView::GetX4GoldCB() {
   AudioManager::Play(&AudioManager::goldRWSfx);
   StopRoutine(coinCountdown);
   coinCountdown = {};
-  PlayCoinStream(coinX4Random);
-  RemoveCoin();
+  // A coin already gone (the battle ended meanwhile) does not push the next one further away twice.
+  if (IsCoinShown() || waitToDisable) {
+    PlayCoinStream(coinX4Random);
+    RemoveCoin();
+  }
   if (GameManager::instance) GameManager::instance->MoreX4Coin();
 }
 
 void GameView::GetBossReward() {
   AudioManager::Play(&AudioManager::btnClickSfx);
-  GameHooks::ShowRewardedAd("BOSS_REWARD");
+  GameHooks::ShowRewardedAd(AdsControl::RewardTypeName(AdsControl::REWARD_TYPE::BOSS_REWARD));
 }
 
 void GameView::GetBossRewardCB() {

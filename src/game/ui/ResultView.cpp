@@ -144,7 +144,9 @@ void ResultView::InitView() {
   double extra = 0;
   const auto elapsed = engine::Clock::UtcNow() - gm->goldMultiplier_fromAD_timeActivated;
   if (elapsed < std::chrono::minutes(static_cast<int>(kExtraGoldMinutes))) {
-    extra = RoundHalfEven(static_cast<double>(gm->goldInGame) * gm->goldBonus_fromAD);
+    // In single precision, as both values are held: 125 x 0.1 is then exactly 12.5 (and pays 12).
+    const float share = gm->goldInGame * gm->goldBonus_fromAD;
+    extra = RoundHalfEven(share);
     gm->MoreGold(static_cast<float>(extra));
   }
   SetText(bonusGoldFromAdTxt, "+" + GlobalVars::floatToString(static_cast<float>(extra), "n0"));
@@ -209,7 +211,8 @@ engine::Routine ResultView::RequestInterstitial() {
 // --- The wheel ------------------------------------------------------------------------------
 
 void ResultView::Update() {
-  if (wheelArrowAnimator) {
+  // A stopped arrow stays where it was last drawn.
+  if (IsArrowSwinging()) {
     // The swing keeps to real time whatever the battle speed was when the battle ended.
     wheelArrowAnimator->speed = 1 / std::max(engine::Time::timeScale, 0.01f);
     arrowAngle = SwingAngle(wheelArrowAnimator->normalizedTime());
@@ -223,17 +226,19 @@ void ResultView::Update() {
   }
 }
 
-// The arrow is a row of discs from the hub out, each smaller than the last, so it reads as one
-// tapered needle at any angle.
+// The arrow is a row of discs from the hub out, each smaller than the last, drawn over a row of
+// dark discs a little larger, so it reads as one outlined, tapered needle at any angle.
 void ResultView::PlaceArrow() {
-  const size_t count = arrowParts.size();
   const float a = arrowAngle * std::numbers::pi_v<float> / 180;
-  for (size_t i = 0; i < count; ++i) {
-    engine::Image* part = arrowParts[i];
-    auto* rt = part ? engine::RectTransform::Of(part->gameObject()) : nullptr;
-    if (!rt) continue;
-    const float along = count > 1 ? arrowLength * static_cast<float>(i) / static_cast<float>(count - 1) : 0;
-    rt->anchoredPosition = {std::sin(a) * along, -std::cos(a) * along};
+  for (const std::vector<engine::Image*>* layer : {&arrowOutlineParts, &arrowParts}) {
+    const size_t count = layer->size();
+    for (size_t i = 0; i < count; ++i) {
+      engine::Image* part = (*layer)[i];
+      auto* rt = part ? engine::RectTransform::Of(part->gameObject()) : nullptr;
+      if (!rt) continue;
+      const float along = count > 1 ? arrowLength * static_cast<float>(i) / static_cast<float>(count - 1) : 0;
+      rt->anchoredPosition = {std::sin(a) * along, -std::cos(a) * along};
+    }
   }
   if (particleEffectObj)
     if (auto* rt = engine::RectTransform::Of(particleEffectObj))

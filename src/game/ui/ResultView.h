@@ -49,9 +49,11 @@ class ResultView : public BaseView {
   engine::Animator* wheelArrowAnimator = nullptr;
   engine::GameObject* watchAdIcon = nullptr;
   float collisionDetectionWheelZonesDelay = 0.5f;
-  // The wheel: its zones, the arrow (tapered discs from the hub out), the arrow's stop effect.
+  // The wheel: its zones, the arrow (tapered discs from the hub out, over their dark outline
+  // discs), the arrow's stop effect.
   std::vector<FinishGameMultiplierWheelObjectController*> wheelZones;
   std::vector<engine::Image*> arrowParts;
+  std::vector<engine::Image*> arrowOutlineParts;
   float arrowLength = 250;
   engine::GameObject* particleEffectObj = nullptr;
   engine::GameObject* multiplyWithAdClickedBtn = nullptr;

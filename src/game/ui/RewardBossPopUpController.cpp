@@ -53,7 +53,7 @@ engine::Routine RewardBossPopUpController::Countdown() {
     co_return;
   }
   while (true) {
-    co_await engine::WaitWhile([] { return AdsControl::IsShowingAd(); });
+    if (AdsControl::IsShowingAd()) co_await engine::WaitWhile([] { return AdsControl::IsShowingAd(); });
     co_await engine::WaitForSecondsRealtime(1);
     if (AdsControl::IsShowingAd()) continue;  // the ad came up during this second: it does not count
     secondsPassed += 1;

@@ -13,11 +13,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "game/scene/BattleScreenScene.h"
-#include "game/scene/BattleTemplates.h"
 #include "game/ui/GameView.h"
 #include "game/ui/MainBoard.h"
 #include "game/ui/UiKit.h"
 #include "game/ui/UpgradeItem.h"
+#include "game/ui/battle/LocalizedLabel.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class BattleScreenRenderTest : public HomeFixture {
     HomeFixture::TearDown();
   }
 
-  // The whole game: controller, battle, home and battle screens, started past the tutorial.
+  // The whole game, started past the tutorial.
   void StartGame() {
     engine::Prefs::SetInt("tutorialStepReached", 31);
     StoredValues::SetBool("isResearchUnlocked", true);
@@ -44,9 +44,8 @@ class BattleScreenRenderTest : public HomeFixture {
     GameScene::Build(*scene);
     gm = scene->FindObject("GameManager", true)->GetComponent<GameManager>();
     ui = scene->FindObject("Canvas", true)->GetComponent<UIManager>();
-    BattleScene::Build(*scene, *gm);
-    HomeScene::Build(*scene, *gm, *ui);
-    BattleScreenScene::Build(*scene, *gm, *ui);
+    // The game's scene has the battle and home; the battle screen joins it unless it already has.
+    if (!ui->gameView) BattleScreenScene::Build(*scene, *gm, *ui);
     scene->Begin();
     Frames(30);
   }
@@ -82,6 +81,11 @@ class BattleScreenRenderTest : public HomeFixture {
 
 TEST_F(BattleScreenRenderTest, BoardRowsTabsAndCountersAreWhatThePlayerSees) {
   StartGame();
+  // Every fixed label of these screens has its text in the table.
+  std::vector<LocalizedLabel*> labels;
+  scene->FindObject("Canvas", true)->GetComponentsInChildren<LocalizedLabel>(labels, true);
+  EXPECT_FALSE(labels.empty());
+  for (LocalizedLabel* label : labels) EXPECT_TRUE(engine::Localization::Has(label->key)) << label->key;
   Shoot("battle-home");
   BaseView* guide = UIManager::View(ui->twUpView);
   ASSERT_NE(guide, nullptr);

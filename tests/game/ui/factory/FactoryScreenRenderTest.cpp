@@ -73,8 +73,16 @@ TEST_F(FactoryScreenRenderTest, UnlockButtonAndRowsShowWhatGoldCanBuy) {
   EXPECT_LE(lastRow.y + lastRow.h, panel.y);
   EXPECT_TRUE(Orangeish(FaceOf("FactoryView/UpgradeItem:ATK_SPEED/upgradeBtn")));
 
+  // Too little gold: the notice says so over the Factory.
+  ASSERT_TRUE(Tap("FactoryView/unlockAtkBtn"));
+  Seconds(0.3f);
+  Shoot("factory-attack-lack-gold");
+  engine::Rect toastRect = RectOf("NotifyView");
+  EXPECT_NEAR(Pixel({toastRect.x + 12, toastRect.y + toastRect.h / 2}).b, engine::Color::Hex(0x0F1329).b, 0.06f)
+      << "the toast is drawn above the Factory";
+
   gm->currentGold = 300;
-  Frames(2);
+  Seconds(1.5f);
   Shoot("factory-attack-affordable");
   EXPECT_TRUE(Orangeish(FaceOf("FactoryView/unlockAtkBtn")));
 

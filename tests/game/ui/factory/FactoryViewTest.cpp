@@ -10,6 +10,7 @@
 #include "FactoryFixture.h"
 #include "game/battle/TurretController.h"
 #include "game/core/GlobalVars.h"
+#include "game/tutorial/TutorialStepController.h"
 #include "game/ui/MainBoard.h"
 #include "game/ui/GameView.h"
 
@@ -216,4 +217,36 @@ TEST(FactoryView, EveryTierHasANameAndADescription) {
       EXPECT_TRUE(engine::Localization::Has(k + "_SET_NAME")) << tab << " tier of " << k;
       EXPECT_TRUE(engine::Localization::Has(k + "_SET_DES")) << tab << " tier of " << k;
     }
+}
+
+TEST_F(FactoryViewTest, OpeningTheFactoryStartsTheTutorialsFactorySteps) {
+  struct Case {
+    int step;
+    bool starts;
+  };
+  for (Case c : {Case{6, true}, Case{7, true}, Case{8, true}, Case{5, false}, Case{9, false}}) {
+    SCOPED_TRACE(c.step);
+    StartFactory({0, {}});
+    // A stand-in overlay for every step, hidden until the controller starts it.
+    TutorialController* tutorial = TutorialController::instance;
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->tutorialSteps.clear();
+    for (int i = 0; i < 10; ++i) {
+      engine::GameObject* o = scene->CreateObject("step" + std::to_string(i));
+      tutorial->tutorialSteps.push_back(o->AddComponent<TutorialStepController>());
+      o->SetActive(false);
+    }
+    TutorialController::tutorialStepReached = c.step;
+    OpenFactory();
+    EXPECT_EQ(tutorial->tutorialSteps[static_cast<size_t>(c.step)]->gameObject()->activeSelf(), c.starts);
+    EXPECT_EQ(TutorialController::tutorialStepReached, c.step);
+  }
+}
+
+TEST_F(FactoryViewTest, BuildingTheRowsAgainListsEachLineOnce) {
+  StartFactory({0, {{"TurretUnlockAtkLevel", 1}}});
+  factory()->InitView();
+  Frames(1);
+  EXPECT_EQ(ShownNames(Tab::ATTACK), TierNames(locks().ATK, 1));
+  EXPECT_EQ(factory()->attackItemList.size(), gm->dataManager->turretAttackUpgradeData.size());
 }

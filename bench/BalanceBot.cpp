@@ -1,0 +1,209 @@
+// The balance bot: plays whole battles of world 1 headless, the way a simple player would, and prints
+// how far they get. Every frame it spends its coins on the battle board's rows for the attack (ATK),
+// attack speed, health (HP) and regeneration lines, always buying the cheapest of the four while the
+// coins last, through the board's own purchase (UpgradeByCoin). Each row of the table is one
+// permanent level L of the attack and health lines, given to the store before the game starts, and
+// sums up several seeds: the wave the turret fell in (mean, min, max), kills and battle length.
+//
+// It runs as a single-iteration benchmark, so it builds with the other programs in bench/:
+//   BalanceBot                                   the table for L = 0, 5, 10, 20 over 8 seeds
+//   RINGWARDEN_BALANCE_LEVELS=0,20 RINGWARDEN_BALANCE_SEEDS=4 BalanceBot
+//   RINGWARDEN_BALANCE_OUT=results.json BalanceBot   the results as JSON as well
+// tools/balance.py builds and runs it.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "HeadlessBattle.h"
+#include "engine/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/battle/EnemyGenerator.h"
+#include "game/core/GameManager.h"
+#include "game/ui/UpgradeItem.h"
+#include "game/upgrades/DataManager.h"
+#include "game/upgrades/UpgradeItemModel.h"
+
+namespace {
+
+using TYPE = UpgradeItemModel::TYPE;
+
+// The lines the bot buys: attack, attack speed, health, regeneration.
+constexpr std::pair<TYPE, int> kBoughtLines[] = {{TYPE::ATK, 0}, {TYPE::ATK, 2}, {TYPE::HP, 0}, {TYPE::HP, 1}};
+// Two hours of battle: no turret of these levels lasts that long, so a longer battle is a broken one.
+constexpr long kFrameLimit = 2L * 60 * 60 * 60;
+
+struct Battle {
+  int wave = 0;  // the wave the battle ended in, counted from 1 as the wave banner shows it
+  bool won = false;
+  int kills = 0;
+  int levelsBought = 0;
+  double seconds = 0;  // game time from the start to the end of the battle
+};
+
+// The battle board's rows for the bought lines, on an object of their own; they buy exactly as the
+// player's taps on the board do.
+class Buyer {
+ public:
+  explicit Buyer(bench::HeadlessBattle& game) : gm(game.gm()) {
+    engine::GameObject* board = game.world().CreateObject("BalanceBotBoard");
+    for (const auto& [list, index] : kBoughtLines) {
+      UpgradeItemModel* line = gm.dataManager->GetItem(list, index);
+      if (!line) continue;
+      auto* row = board->CreateChild("row")->AddComponent<UpgradeItem>();
+      row->type = UpgradeItem::TYPE::IN_GAME;
+      row->InitView(*line);
+      rows.push_back(row);
+    }
+  }
+
+  // Buys the cheapest affordable level, again and again, until nothing is affordable.
+  void Spend() {
+    while (true) {
+      UpgradeItem* cheapest = nullptr;
+      for (UpgradeItem* row : rows) {
+        if (row->currentData->IsAtCap()) continue;
+        if (!cheapest || row->EffectivePrice() < cheapest->EffectivePrice()) cheapest = row;
+      }
+      if (!cheapest || cheapest->EffectivePrice() > gm.currentCoin) return;
+      cheapest->UpgradeByCoin();
+      ++bought;
+    }
+  }
+
+  int bought = 0;
+
+ private:
+  GameManager& gm;
+  std::vector<UpgradeItem*> rows;
+};
+
+Battle Play(int level, uint64_t seed) {
+  bench::HeadlessBattle game(seed, {{"ATK", level}, {"HP", level}, {"tutorialStepReached", 31}});
+  GameManager& gm = game.gm();
+  gm.InitGame();
+  Buyer buyer(game);
+  const double start = engine::Time::time;
+  long frames = 0;
+  while (frames < kFrameLimit && gm.currentState != GAME_STATE::GAME_OVER && gm.currentState != GAME_STATE::WIN) {
+    buyer.Spend();
+    game.Frame();
+    ++frames;
+  }
+  Battle result;
+  result.won = gm.currentState == GAME_STATE::WIN;
+  result.wave = result.won ? gm.enemyGenerator->WaveCount() : gm.enemyGenerator->currentWave + 1;
+  result.kills = gm.currentKilledEnemy;
+  result.levelsBought = buyer.bought;
+  result.seconds = engine::Time::time - start;
+  if (frames >= kFrameLimit) result.wave = -1;  // flagged in the table
+  return result;
+}
+
+std::vector<int> ListFromEnvironment(const char* name, std::vector<int> fallback) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return fallback;
+  std::vector<int> values;
+  std::stringstream in(text);
+  for (std::string item; std::getline(in, item, ',');) {
+    try {
+      values.push_back(std::stoi(item));
+    } catch (const std::exception&) {
+      std::fprintf(stderr, "BalanceBot: %s: '%s' is not a whole number; using the default\n", name, item.c_str());
+      return fallback;
+    }
+  }
+  return values.empty() ? fallback : values;
+}
+
+struct Row {
+  int level = 0;
+  std::vector<Battle> battles;
+};
+
+std::string Table(const std::vector<Row>& rows, int seeds) {
+  std::string out = fmt::format(
+      "World 1, {} seeds a row. Coins go every frame to the cheapest of ATK, ATK_SPEED, HP and REGEN.\n"
+      "Wave: the wave the turret fell in, counted from 1.\n\n",
+      seeds);
+  out += fmt::format("{:>17} | {:>9} | {:>4} | {:>4} | {:>10} | {:>13} | {:>11}\n", "ATK/HP perm. lvl", "mean wave",
+                     "min", "max", "mean kills", "levels bought", "mean time s");
+  out += std::string(17, '-') + "-+-" + std::string(9, '-') + "-+-" + std::string(4, '-') + "-+-" +
+         std::string(4, '-') + "-+-" + std::string(10, '-') + "-+-" + std::string(13, '-') + "-+-" +
+         std::string(11, '-') + "\n";
+  for (const Row& row : rows) {
+    double waves = 0, kills = 0, bought = 0, seconds = 0;
+    int low = 1 << 30, high = -(1 << 30), stuck = 0, won = 0;
+    for (const Battle& b : row.battles) {
+      waves += b.wave;
+      kills += b.kills;
+      bought += b.levelsBought;
+      seconds += b.seconds;
+      low = std::min(low, b.wave);
+      high = std::max(high, b.wave);
+      stuck += b.wave < 0;
+      won += b.won;
+    }
+    const double n = static_cast<double>(row.battles.size());
+    std::string note;
+    if (won) note += fmt::format("  ({} won)", won);
+    if (stuck) note += fmt::format("  ({} never ended)", stuck);
+    out += fmt::format("{:>17} | {:>9.1f} | {:>4} | {:>4} | {:>10.0f} | {:>13.0f} | {:>11.0f}{}\n", row.level,
+                       waves / n, low, high, kills / n, bought / n, seconds / n, note);
+  }
+  return out;
+}
+
+void BM_BalanceTable(benchmark::State& state) {
+  const std::vector<int> levels = ListFromEnvironment("RINGWARDEN_BALANCE_LEVELS", {0, 5, 10, 20});
+  const std::vector<int> seedCount = ListFromEnvironment("RINGWARDEN_BALANCE_SEEDS", {8});
+  const int seeds = std::max(1, seedCount.front());
+  std::vector<Row> rows;
+  for (auto _ : state) {
+    rows.clear();
+    for (int level : levels) {
+      Row row{level, {}};
+      for (int s = 1; s <= seeds; ++s) row.battles.push_back(Play(level, static_cast<uint64_t>(s)));
+      rows.push_back(std::move(row));
+    }
+  }
+
+  const std::string table = Table(rows, seeds);
+  std::fputs(table.c_str(), stdout);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+
+  nlohmann::json results = nlohmann::json::array();
+  for (const Row& row : rows) {
+    nlohmann::json battles = nlohmann::json::array();
+    double waves = 0;
+    for (const Battle& b : row.battles) {
+      battles.push_back({{"wave", b.wave}, {"won", b.won}, {"kills", b.kills}, {"levelsBought", b.levelsBought},
+                         {"seconds", b.seconds}});
+      waves += b.wave;
+    }
+    results.push_back({{"level", row.level}, {"battles", battles}});
+    state.counters[fmt::format("wave_L{}", row.level)] = waves / static_cast<double>(row.battles.size());
+  }
+  if (const char* path = std::getenv("RINGWARDEN_BALANCE_OUT"); path && *path) {
+    std::ofstream out(path);
+    out << nlohmann::json{{"world", 1}, {"seeds", seeds}, {"table", table}, {"rows", results}}.dump(2) << "\n";
+    if (!out) state.SkipWithError("cannot write RINGWARDEN_BALANCE_OUT");
+  }
+}
+
+BENCHMARK(BM_BalanceTable)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
