@@ -113,6 +113,7 @@ class GameObject {
   Transform xform;
   bool isActive = true;
   bool destroyPending = false;
+  size_t rootSlot = Component::npos;  // place in the scene's root list (npos: not listed)
   std::vector<std::unique_ptr<Component>> components;
 };
 

@@ -26,7 +26,8 @@ Scene::~Scene() {
   routineScheduler.StopAll();
   tweenManager->KillAll();
   // Destroy hooks run for every object still alive, roots first in creation order.
-  for (GameObject* root : rootObjects) Destroy(root);
+  for (GameObject* root : rootObjects)
+    if (root) Destroy(root);
   FlushDestroys();
   if (currentScene == this) currentScene = previous;
 }
@@ -42,6 +43,7 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
   if (parent) {
     raw->transform()->SetParent(parent->transform());
   } else {
+    raw->rootSlot = rootObjects.size();
     rootObjects.push_back(raw);
   }
   return raw;
@@ -82,7 +84,7 @@ GameObject* FindIn(GameObject* o, const std::string& name, bool includeInactive)
 
 GameObject* Scene::FindObject(const std::string& name, bool includeInactive) const {
   for (GameObject* root : rootObjects)
-    if (GameObject* found = FindIn(root, name, includeInactive)) return found;
+    if (GameObject* found = root ? FindIn(root, name, includeInactive) : nullptr) return found;
   return nullptr;
 }
 
@@ -96,7 +98,7 @@ GameObject* Scene::FindPath(const std::string& path) const {
     start = slash + 1;
   }
   for (GameObject* root : rootObjects)
-    if (GameObject* found = SearchPath(root, parts, 0)) return found;
+    if (GameObject* found = root ? SearchPath(root, parts, 0) : nullptr) return found;
   return nullptr;
 }
 
@@ -111,6 +113,17 @@ GameObject* Scene::SearchPath(GameObject* o, const std::vector<std::string>& par
   for (Transform* child : o->transform()->children())
     if (GameObject* found = SearchPath(child->gameObject(), parts, part)) return found;
   return nullptr;
+}
+
+void Scene::CompactRoots() const {
+  size_t kept = 0;
+  for (GameObject* o : rootObjects)
+    if (o) {
+      o->rootSlot = kept;
+      rootObjects[kept++] = o;
+    }
+  rootObjects.resize(kept);
+  rootGaps = 0;
 }
 
 void Scene::ComponentList::Add(Component* c) {
@@ -233,13 +246,13 @@ void Scene::FlushDestroys() {
       for (Transform* child : o->transform()->children()) child->parentTransform = nullptr;
       o->transform()->childList.clear();
     }
-    // One pass over the roots for the whole batch, not one per destroyed object. (An object built as
-    // a root and parented later is still listed there.)
-    std::vector<const GameObject*> gone(batch.begin(), batch.end());
-    std::sort(gone.begin(), gone.end());
-    rootObjects.erase(std::remove_if(rootObjects.begin(), rootObjects.end(),
-                                     [&](GameObject* r) { return std::binary_search(gone.begin(), gone.end(), r); }),
-                      rootObjects.end());
+    for (GameObject* o : batch)
+      if (o->rootSlot != Component::npos) {
+        rootObjects[o->rootSlot] = nullptr;
+        o->rootSlot = Component::npos;
+        ++rootGaps;
+      }
+    if (rootGaps * 8 > rootObjects.size()) CompactRoots();
     for (GameObject* o : batch)
       for (auto& c : o->components) {
         components.Remove(c.get());

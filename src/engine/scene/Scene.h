@@ -46,7 +46,10 @@ class Scene {
   GameObject* FindObject(const std::string& name, bool includeInactive = false) const;
   // "A/B/C": C somewhere under B somewhere under A (active objects only).
   GameObject* FindPath(const std::string& path) const;
-  const std::vector<GameObject*>& roots() const { return rootObjects; }
+  const std::vector<GameObject*>& roots() const {
+    if (rootGaps > 0) CompactRoots();
+    return rootObjects;
+  }
 
   // Runs Awake and OnEnable for everything built so far; from then on new components get their
   // hooks as they are added.
@@ -96,7 +99,11 @@ class Scene {
 
   std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects;
   std::unordered_set<const GameObject*> livePointers;
-  std::vector<GameObject*> rootObjects;
+  // Objects created as roots, in creation order (one built as a root and parented later stays listed).
+  // A destroyed one leaves a null, closed up like the component lists' gaps.
+  mutable std::vector<GameObject*> rootObjects;
+  mutable size_t rootGaps = 0;
+  void CompactRoots() const;
   ComponentList components{&Component::sceneSlot};  // all of them
   ComponentList unstarted{&Component::startSlot};   // not yet started, with a Start or an Update to run
   ComponentList updaters{&Component::updateSlot};   // with an Update of their own

@@ -4,6 +4,7 @@
 #include "game/battle/TurretController.h"
 #include "game/scene/BattleScreenScene.h"
 #include "game/scene/BattleTemplates.h"
+#include "game/scene/FactoryScene.h"
 #include "game/scene/HomeScene.h"
 #include "game/scene/WeaponTemplates.h"
 
@@ -83,6 +84,7 @@ void GameScene::Build(engine::Scene& scene) {
   WeaponScene::Build(scene, *game);
   HomeScene::Build(scene, *game, *ui);
   BattleScreenScene::Build(scene, *game, *ui);
+  FactoryScene::Build(scene, *game, *ui);
 }
 
 namespace {
@@ -138,6 +140,7 @@ nlohmann::json GameScene::StateDump(engine::Scene& scene) {
   d["views"] = nlohmann::json::object();
   HomeScene::ViewStates(d["views"]);
   BattleScreenScene::ViewStates(d["views"]);
+  FactoryScene::ViewStates(d["views"]);
   d["toast"] = Toast::Last();
   d["utc"] = Quorvik::GlobalVars::DateTimeParseToString_24h(engine::Clock::UtcNow());
   d["frame"] = engine::Time::frameCount;

@@ -32,6 +32,7 @@
 #include "game/tutorial/TutorialController.h"
 #include "game/ui/FinishGameMultiplierWheelObjectController.h"
 #include "game/ui/UiKit.h"
+#include "game/ui/battle/LocalizedLabel.h"
 
 using Quorvik::GlobalVars;
 
@@ -130,11 +131,12 @@ void ResultView::InitView() {
     }
     best = stored;
   }
+  shownWorld = w;
   shownWave = v;
   shownBest = best;
 
   // 5. Texts.
-  FillTexts();
+  SetLangText();
 
   // 6. Research bonus on the battle's gold.
   gm->goldInGame += static_cast<float>(RoundHalfEven(gm->goldInGame * ResearchValue("GOLD_BONUS")));
@@ -147,7 +149,7 @@ void ResultView::InitView() {
     // In single precision, as both values are held: 125 x 0.1 is then exactly 12.5 (and pays 12).
     const float share = gm->goldInGame * gm->goldBonus_fromAD;
     extra = RoundHalfEven(share);
-    gm->MoreGold(static_cast<float>(extra));
+    if (extra > 0) gm->MoreGold(static_cast<float>(extra));
   }
   SetText(bonusGoldFromAdTxt, "+" + GlobalVars::floatToString(static_cast<float>(extra), "n0"));
 
@@ -174,33 +176,23 @@ void ResultView::InitView() {
     gm->currentWorld = w + 1;
     engine::Prefs::SetInt("World", gm->currentWorld);
   }
-  // 11.
+  // 11. The worlds open so far.
   if (achievements) achievements->UpdateAchievementProgress("UNLOCK_WORLD", gm->currentWorld + 1);
 
-  // 12.
+  // 12. Every second finished battle brings an interstitial, a moment after the screen.
   StartRoutine(RequestInterstitial());
 }
 
-void ResultView::FillTexts() {
-  const GameManager* gm = GameManager::instance;
-  const int w = gm ? gm->currentWorld : 0;
-  SetText(info_currentWorldTxt, Localized("GAME_OVER_WORLD", w + 1));
-  SetText(info_currentWaveTxt, Localized("GAME_OVER_WAVE", shownWave));
-  SetText(info_bestWaveTxt, Localized("GAME_OVER_BEST_WAVE", shownBest));
-  SetText(bestWaveTxt, Localized("GAME_OVER_BEST_WAVE", shownBest));
-  SetText(finishTxt, engine::Localization::Get("LAB_FINISH"));
-  SetText(receivex2RewardTxt, engine::Localization::Get("GO_CLAIM_REWARD"));
-  SetText(claimTxt, engine::Localization::Get("ACHIEVE_CLAIM"));
-}
-
+// The world shown is the one played, also after a win moved the current world on.
 void ResultView::SetLangText() {
-  // The world shown is the one played, also after a win moved the current world on.
-  SetText(finishTxt, engine::Localization::Get("LAB_FINISH"));
-  SetText(receivex2RewardTxt, engine::Localization::Get("GO_CLAIM_REWARD"));
-  SetText(claimTxt, engine::Localization::Get("ACHIEVE_CLAIM"));
+  LocalizedLabel::RefreshAll(gameObject());
+  SetText(info_currentWorldTxt, Localized("GAME_OVER_WORLD", shownWorld + 1));
   SetText(info_currentWaveTxt, Localized("GAME_OVER_WAVE", shownWave));
   SetText(info_bestWaveTxt, Localized("GAME_OVER_BEST_WAVE", shownBest));
   SetText(bestWaveTxt, Localized("GAME_OVER_BEST_WAVE", shownBest));
+  SetText(finishTxt, engine::Localization::Get("LAB_FINISH"));
+  SetText(receivex2RewardTxt, engine::Localization::Get("GO_CLAIM_REWARD"));
+  SetText(claimTxt, engine::Localization::Get("ACHIEVE_CLAIM"));
 }
 
 engine::Routine ResultView::RequestInterstitial() {

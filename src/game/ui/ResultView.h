@@ -84,13 +84,12 @@ class ResultView : public BaseView {
  private:
   void StopArrow();
   void PlaceArrow();
-  void FillTexts();
   engine::Routine HitZoneAfterDelay();
   engine::Routine ShowStopEffect();
   engine::Routine RequestInterstitial();
   engine::Routine PayMultipliedFromTutorial();
 
-  int shownWave = 0, shownBest = 0;
+  int shownWorld = 0, shownWave = 0, shownBest = 0;
   bool multiplyPending = false;  // the arrow stopped and the zone's highlight leads to the ad
   engine::RoutineHandle hitRoutine;
 };

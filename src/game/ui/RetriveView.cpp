@@ -17,6 +17,7 @@
 #include "game/ui/GameView.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiKit.h"
+#include "game/ui/battle/LocalizedLabel.h"
 
 namespace {
 constexpr int kTutorialReviveStep = 3;
@@ -42,6 +43,7 @@ void RetriveView::InitView() {
 }
 
 void RetriveView::SetLangText() {
+  LocalizedLabel::RefreshAll(gameObject());
   SetText(deadTxt, engine::Localization::Get("DEAD_RESULT"));
   SetText(notifyTxt, engine::Localization::Get("REVIVAL_GUIDE"));
   SetText(continueTxt, engine::Localization::Get("REVIVAL_REFRESH_CONTINUE"));
