@@ -3,7 +3,8 @@
 // attack speed, health (HP) and regeneration lines, always buying the cheapest of the four while the
 // coins last, through the board's own purchase (UpgradeByCoin). Each row of the table is one
 // permanent level L of the attack and health lines, given to the store before the game starts, and
-// sums up several seeds: the wave the turret fell in (mean, min, max), kills and battle length.
+// sums up several seeds: the wave the turret fell in (mean, min, max), kills, gold won and battle
+// length.
 //
 // It runs as a single-iteration benchmark, so it builds with the other programs in bench/:
 //   BalanceBot                                   the table for L = 0, 5, 10, 20 over 8 seeds
@@ -50,6 +51,7 @@ struct Battle {
   bool won = false;
   int kills = 0;
   int levelsBought = 0;
+  double gold = 0;     // gold won in the battle (paid out on the result screen)
   double seconds = 0;  // game time from the start to the end of the battle
 };
 
@@ -107,6 +109,7 @@ Battle Play(int level, uint64_t seed) {
   result.wave = result.won ? gm.enemyGenerator->WaveCount() : gm.enemyGenerator->currentWave + 1;
   result.kills = gm.currentKilledEnemy;
   result.levelsBought = buyer.bought;
+  result.gold = gm.goldInGame;
   result.seconds = engine::Time::time - start;
   if (frames >= kFrameLimit) result.wave = -1;  // flagged in the table
   return result;
@@ -138,18 +141,18 @@ std::string Table(const std::vector<Row>& rows, int seeds) {
       "World 1, {} seeds a row. Coins go every frame to the cheapest of ATK, ATK_SPEED, HP and REGEN.\n"
       "Wave: the wave the turret fell in, counted from 1.\n\n",
       seeds);
-  out += fmt::format("{:>17} | {:>9} | {:>4} | {:>4} | {:>10} | {:>13} | {:>11}\n", "ATK/HP perm. lvl", "mean wave",
-                     "min", "max", "mean kills", "levels bought", "mean time s");
-  out += std::string(17, '-') + "-+-" + std::string(9, '-') + "-+-" + std::string(4, '-') + "-+-" +
-         std::string(4, '-') + "-+-" + std::string(10, '-') + "-+-" + std::string(13, '-') + "-+-" +
-         std::string(11, '-') + "\n";
+  out += fmt::format("{:>17} | {:>9} | {:>4} | {:>4} | {:>10} | {:>13} | {:>9} | {:>11}\n", "ATK/HP perm. lvl",
+                     "mean wave", "min", "max", "mean kills", "levels bought", "mean gold", "mean time s");
+  for (int width : {17, 9, 4, 4, 10, 13, 9}) out += std::string(static_cast<size_t>(width), '-') + "-+-";
+  out += std::string(11, '-') + "\n";
   for (const Row& row : rows) {
-    double waves = 0, kills = 0, bought = 0, seconds = 0;
+    double waves = 0, kills = 0, bought = 0, gold = 0, seconds = 0;
     int low = 1 << 30, high = -(1 << 30), stuck = 0, won = 0;
     for (const Battle& b : row.battles) {
       waves += b.wave;
       kills += b.kills;
       bought += b.levelsBought;
+      gold += b.gold;
       seconds += b.seconds;
       low = std::min(low, b.wave);
       high = std::max(high, b.wave);
@@ -160,8 +163,8 @@ std::string Table(const std::vector<Row>& rows, int seeds) {
     std::string note;
     if (won) note += fmt::format("  ({} won)", won);
     if (stuck) note += fmt::format("  ({} never ended)", stuck);
-    out += fmt::format("{:>17} | {:>9.1f} | {:>4} | {:>4} | {:>10.0f} | {:>13.0f} | {:>11.0f}{}\n", row.level,
-                       waves / n, low, high, kills / n, bought / n, seconds / n, note);
+    out += fmt::format("{:>17} | {:>9.1f} | {:>4} | {:>4} | {:>10.0f} | {:>13.0f} | {:>9.0f} | {:>11.0f}{}\n",
+                       row.level, waves / n, low, high, kills / n, bought / n, gold / n, seconds / n, note);
   }
   return out;
 }
@@ -191,7 +194,7 @@ void BM_BalanceTable(benchmark::State& state) {
     double waves = 0;
     for (const Battle& b : row.battles) {
       battles.push_back({{"wave", b.wave}, {"won", b.won}, {"kills", b.kills}, {"levelsBought", b.levelsBought},
-                         {"seconds", b.seconds}});
+                         {"gold", b.gold}, {"seconds", b.seconds}});
       waves += b.wave;
     }
     results.push_back({{"level", row.level}, {"battles", battles}});

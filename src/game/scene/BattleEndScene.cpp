@@ -277,7 +277,7 @@ struct ZoneSpec {
 };
 
 // The wheel: five bands over a half disc, its hub, and the arrow as a tapered row of discs.
-void BuildWheel(engine::Scene& scene, GameObject* root, ResultView* view) {
+void BuildWheel(GameObject* root, ResultView* view) {
   constexpr float kX = 60, kY = 596, kW = 600, kH = 330;  // the centre is the bottom middle
   constexpr float kInner = 128, kOuter = 282, kSpan = 150;
   GameObject* plate = UiKit::Node(root, "wheelPlate");
@@ -357,10 +357,9 @@ void BuildWheel(engine::Scene& scene, GameObject* root, ResultView* view) {
   Centred(fx->gameObject(), 0, 0, 90, 90);
   view->particleEffectObj = fx->gameObject();
   fx->gameObject()->SetActive(false);
-  (void)scene;
 }
 
-ResultView* BuildResultView(engine::Scene& scene, GameObject* canvas) {
+ResultView* BuildResultView(GameObject* canvas) {
   GameObject* root = UiKit::Node(canvas, "ResultView");
   UiKit::Stretch(root);
   auto* view = root->AddComponent<ResultView>();
@@ -430,7 +429,7 @@ ResultView* BuildResultView(engine::Scene& scene, GameObject* canvas) {
   crystals.amount->gameObject()->name = "crystalValueTxt";
   view->crystalValueTxt = crystals.amount;
 
-  BuildWheel(scene, root, view);
+  BuildWheel(root, view);
 
   UiKit::KitButton multiply = UiKit::Button(root, "multiplyWithAdClickedBtn", UiKit::ButtonStyle::Orange, " ",
                                             "Sprites/UI/Icon_Ad", "▶", UiKit::kHeadingSize + 4);
@@ -560,10 +559,6 @@ RewardBossPopUpController* BuildBossPopUp(engine::Scene& scene, GameObject* pare
   return popUp;
 }
 
-void HideIfOpen(RetriveView* v) {
-  if (v && v->IsOpen()) v->HideView();
-}
-
 }  // namespace
 
 void BattleEndScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui) {
@@ -582,7 +577,7 @@ void BattleEndScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui)
   });
 
   RetriveView* retrive = BuildRetriveView(canvas);
-  ResultView* result = BuildResultView(scene, canvas);
+  ResultView* result = BuildResultView(canvas);
   RewardView* reward = BuildRewardView(canvas);
   GameObject* bossParent = ui.gameView ? ui.gameView->gameObject() : canvas;
   RewardBossPopUpController* boss = BuildBossPopUp(scene, bossParent, ui.gameView);
@@ -636,7 +631,7 @@ void BattleEndScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui)
   Chain(GameHooks::endBattle, [boss, result, retrive] {
     if (boss->IsShown()) boss->hidePopUp();
     if (result->IsOpen()) result->HideView();
-    HideIfOpen(retrive);
+    if (retrive->IsOpen()) retrive->HideView();
   });
   (void)gm;
 }

@@ -3,6 +3,7 @@
 #include "game/battle/EnemyGenerator.h"
 #include "game/battle/TurretController.h"
 #include "game/scene/BattleScreenScene.h"
+#include "game/scene/BattleEndScene.h"
 #include "game/scene/BattleTemplates.h"
 #include "game/scene/FactoryScene.h"
 #include "game/scene/HomeScene.h"
@@ -85,6 +86,7 @@ void GameScene::Build(engine::Scene& scene) {
   HomeScene::Build(scene, *game, *ui);
   BattleScreenScene::Build(scene, *game, *ui);
   FactoryScene::Build(scene, *game, *ui);
+  BattleEndScene::Build(scene, *game, *ui);
 }
 
 namespace {
@@ -141,6 +143,7 @@ nlohmann::json GameScene::StateDump(engine::Scene& scene) {
   HomeScene::ViewStates(d["views"]);
   BattleScreenScene::ViewStates(d["views"]);
   FactoryScene::ViewStates(d["views"]);
+  BattleEndScene::ViewStates(d["views"]);
   d["toast"] = Toast::Last();
   d["utc"] = Quorvik::GlobalVars::DateTimeParseToString_24h(engine::Clock::UtcNow());
   d["frame"] = engine::Time::frameCount;

@@ -27,7 +27,7 @@ class AdView : public BaseView {
     engine::Image* shot = nullptr;
     engine::Image* blast = nullptr;
     engine::Image* coin = nullptr;
-    std::string sprite;       // walk picture, "…/Runner"
+    std::string sprite;       // walk picture, e.g. "Sprites/Enemies/World1/Runner"
     float angleDegrees = 0;   // where it comes from, 0 = right, clockwise
   };
 

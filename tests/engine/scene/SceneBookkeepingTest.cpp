@@ -1,0 +1,121 @@
+// The scene's bookkeeping under churn: the frame walks only components with a Start or an Update of
+// their own, destroyed objects leave gaps in its lists that are closed later, and the routine
+// scheduler collects ended routines lazily. None of it may change what runs, or in which order.
+
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+class Ticker : public Component {
+ public:
+  explicit Ticker(std::vector<std::string>* sink) : log(sink) {}
+  void Start() override { log->push_back(gameObject()->name + ".Start"); }
+  void Update() override { log->push_back(gameObject()->name); }
+
+ private:
+  std::vector<std::string>* log;
+};
+
+// An Update the scene cannot name from outside (private): it must still run.
+class HiddenUpdate : public Component {
+ public:
+  explicit HiddenUpdate(int* count) : updates(count) {}
+
+ private:
+  void Update() override { ++*updates; }
+  int* updates;
+};
+
+// Neither Start nor Update: only its enable hooks run.
+class Passive : public Component {
+ public:
+  explicit Passive(int* count) : enables(count) {}
+  void OnEnable() override { ++*enables; }
+
+ private:
+  int* enables;
+};
+
+}  // namespace
+
+TEST_F(SceneTest, DestroyingMostObjectsKeepsTheRestUpdatingInCreationOrder) {
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 40; ++i) {
+    objects.push_back(scene.CreateObject("o" + std::to_string(i)));
+    objects.back()->AddComponent<Ticker>(&log);
+  }
+  scene.Begin();
+  Frames(1);
+  // Three of every four go, over two frames, so every list closes its gaps at least once.
+  for (int i = 0; i < 40; ++i)
+    if (i % 4 != 0 && i < 20) scene.Destroy(objects[static_cast<size_t>(i)]);
+  Frames(1);
+  for (int i = 20; i < 40; ++i)
+    if (i % 4 != 0) scene.Destroy(objects[static_cast<size_t>(i)]);
+  Frames(1);
+  GameObject* late = scene.CreateObject("late");
+  late->AddComponent<Ticker>(&log);
+
+  log.clear();
+  Frames(2);
+  std::vector<std::string> survivors;
+  for (int i = 0; i < 40; i += 4) survivors.push_back("o" + std::to_string(i));
+  std::vector<std::string> expected{"late.Start"};
+  for (int frame = 0; frame < 2; ++frame) {
+    expected.insert(expected.end(), survivors.begin(), survivors.end());
+    expected.push_back("late");
+  }
+  EXPECT_EQ(log, expected);
+
+  EXPECT_EQ(scene.roots().size(), survivors.size() + 1);
+  for (GameObject* root : scene.roots()) ASSERT_NE(root, nullptr);
+  EXPECT_EQ(scene.FindObject("o1"), nullptr);
+  EXPECT_EQ(scene.FindObject("o36"), objects[36]);
+}
+
+TEST_F(SceneTest, HooksRunWhetherOrNotTheSceneCanSeeTheirOverride) {
+  int updates = 0, enables = 0;
+  scene.CreateObject("hidden")->AddComponent<HiddenUpdate>(&updates);
+  GameObject* passive = scene.CreateObject("passive");
+  passive->AddComponent<Passive>(&enables);
+  scene.Begin();
+  Frames(3);
+  EXPECT_EQ(updates, 3);
+  passive->SetActive(false);
+  passive->SetActive(true);
+  EXPECT_EQ(enables, 2);
+}
+
+TEST_F(SceneTest, RoutinesOfOthersSurviveStopsAndCollection) {
+  GameObject* a = scene.CreateObject("a");
+  auto* first = a->AddComponent<Ticker>(&log);
+  auto* second = scene.CreateObject("b")->AddComponent<Ticker>(&log);
+  scene.Begin();
+  auto forever = [this](std::string name) -> Routine {
+    while (true) {
+      co_await NextFrame();
+      log.push_back(name);
+    }
+  };
+  auto once = []() -> Routine { co_await NextFrame(); };
+  RoutineHandle r1 = first->StartRoutine(forever("r1"));
+  RoutineHandle r2 = first->StartRoutine(once());
+  RoutineHandle r3 = second->StartRoutine(forever("r3"));
+  Frames(2);  // r2 ends and is collected
+  first->StopRoutine(r1);
+  scene.Destroy(scene.CreateObject("empty"));  // an owner with no routines stops nothing
+  log.clear();
+  Frames(2);
+  EXPECT_FALSE(scene.routines().IsRunning(r1));
+  EXPECT_FALSE(scene.routines().IsRunning(r2));
+  EXPECT_TRUE(scene.routines().IsRunning(r3));
+  EXPECT_EQ(scene.routines().Count(), 1u);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "r3", "a", "b", "r3"}));
+}
