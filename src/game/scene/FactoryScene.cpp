@@ -94,10 +94,10 @@ struct TabSpec {
 
 // A tab button: the idle and chosen looks and an animator whose "Active" lifts the icon and lights
 // the label, as on the battle board.
-void BuildTab(engine::Scene& scene, GameObject* holder, const TabSpec& spec, const std::string& lookName, int slot,
+void BuildTab(engine::Scene& scene, GameObject* holder, const TabSpec& layout, const std::string& lookName, int slot,
               std::function<void()> onClick, GameObject*& on, GameObject*& off, engine::Animator*& animator) {
   constexpr float kTabW = 720.0f / 4;
-  GameObject* tab = UiKit::Node(holder, spec.name);
+  GameObject* tab = UiKit::Node(holder, layout.name);
   At(tab, kTabW * static_cast<float>(slot), 0, kTabW, kTabsH);
   Image* hit = tab->AddComponent<Image>();
   hit->color = Color::Clear();
@@ -116,9 +116,9 @@ void BuildTab(engine::Scene& scene, GameObject* holder, const TabSpec& spec, con
   UiKit::Fixed(strip->gameObject(), {0.5f, 1}, {0, -3}, {100, 5});
   onLook->gameObject()->SetActive(false);
 
-  Image* icon = UiKit::Icon(tab, "icon", spec.icon, UiKit::kPanelLight, spec.symbol);
+  Image* icon = UiKit::Icon(tab, "icon", layout.icon, UiKit::kPanelLight, layout.symbol);
   RectTransform* iconRect = UiKit::Fixed(icon->gameObject(), {0.5f, 0}, {0, 38}, {52, 52});
-  Text* label = Localized(tab, "label", spec.key, 26, UiKit::kTextDim);
+  Text* label = Localized(tab, "label", layout.key, 26, UiKit::kTextDim);
   label->options.minSize = 18;
   UiKit::Fixed(label->gameObject(), {0.5f, 0}, {0, 79}, {kTabW - 12, 30});
 
@@ -216,10 +216,10 @@ struct PageSpec {
 
 // One tab's page: a clipped, scrolling list of rows whose content is the rows' layout root, and the
 // unlock panel under it.
-void BuildPage(engine::Scene& scene, GameObject* pages, const PageSpec& spec, std::function<void()> onUnlock,
+void BuildPage(engine::Scene& scene, GameObject* pages, const PageSpec& layout, std::function<void()> onUnlock,
                PanelTexts texts, engine::CanvasGroup*& view, GameObject*& root, GameObject*& firstRow,
                FactoryView::UnlockPanelParts& parts) {
-  GameObject* page = UiKit::Node(pages, spec.view);
+  GameObject* page = UiKit::Node(pages, layout.view);
   UiKit::Stretch(page);
   view = Group(page, false);
   GameObject* viewport = UiKit::Node(page, "viewport");
@@ -231,7 +231,7 @@ void BuildPage(engine::Scene& scene, GameObject* pages, const PageSpec& spec, st
   auto* scroll = viewport->AddComponent<engine::ScrollRect>();
   scroll->horizontal = false;
   scroll->vertical = true;
-  root = UiKit::Node(viewport, spec.root);
+  root = UiKit::Node(viewport, layout.root);
   RectTransform* content = UiKit::Fixed(root, {0, 0}, {(720 - kRowW) / 2, 0}, {kRowW, 0}, {0, 0});
   auto* grid = root->AddComponent<engine::GridLayoutGroup>();
   grid->cellSize = {kRowW, kRowH};
@@ -242,7 +242,7 @@ void BuildPage(engine::Scene& scene, GameObject* pages, const PageSpec& spec, st
   scroll->viewport = RectTransform::Of(viewport);
   firstRow = BattleScreenScene::BuildUpgradeRow(scene, UpgradeItem::TYPE::FACTORY);
   firstRow->transform()->SetParent(root->transform());
-  BuildUnlockPanel(page, spec.panelPrefix, std::move(onUnlock), texts, parts);
+  BuildUnlockPanel(page, layout.panelPrefix, std::move(onUnlock), texts, parts);
 }
 
 void BuildStats(GameObject* root, FactoryView* view) {
