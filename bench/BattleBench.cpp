@@ -10,8 +10,8 @@
 // and dying enemies stay in the same proportions at every crowd size and the time per frame should
 // grow linearly with the crowd (5,000 about five times 1,000).
 //
-// BM_WholeBattle: a whole battle of world 1 on a fresh store, from InitGame to GAME_OVER, as fast as
-// the machine runs it; game_s_per_wall_s is the simulated battle time per second of wall time.
+// BM_WholeBattle: a whole battle of world 1 with nothing bought, from InitGame to GAME_OVER, as fast
+// as the machine runs it; game_s_per_wall_s is the simulated battle time per second of wall time.
 
 #include <algorithm>
 #include <chrono>
@@ -182,7 +182,9 @@ void BM_WholeBattle(benchmark::State& state) {
   uint64_t seed = 1;
   for (auto _ : state) {
     state.PauseTiming();
-    auto game = std::make_unique<bench::HeadlessBattle>(seed++, std::vector<std::pair<std::string, int>>{});
+    // A player past the tutorial, with nothing bought: the battle is the game's alone.
+    auto game = std::make_unique<bench::HeadlessBattle>(seed++, std::vector<std::pair<std::string, int>>{
+                                                                    {"tutorialStepReached", 31}});
     GameManager& gm = game->gm();
     state.ResumeTiming();
 

@@ -67,10 +67,10 @@ class Component {
   bool hasStart = true;
   bool hasUpdate = true;
   // Places in the scene's lists (npos: not listed), so that a destroyed component leaves them in O(1).
+  static constexpr size_t npos = static_cast<size_t>(-1);
   size_t sceneSlot = npos;
   size_t startSlot = npos;
   size_t updateSlot = npos;
-  static constexpr size_t npos = static_cast<size_t>(-1);
   bool isEnabled = true;
   bool awoken = false;
   bool started = false;

@@ -82,7 +82,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAllOf(const void* owner) {
-  // Nothing of this owner's can be waiting: what is left to collect is collected later in the frame.
+  // An owner without routines has nothing to stop; what others left ended is collected later.
   if (routinesOf.find(owner) == routinesOf.end()) return;
   for (auto& s : states)
     if (s->owner == owner) s->MarkStopped();
