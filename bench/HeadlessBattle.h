@@ -27,6 +27,8 @@
 #include "engine/services/OnlineServices.h"
 #include "engine/services/SocialService.h"
 #include "engine/ui/EventSystem.h"
+#include "game/battle/EnemyController.h"
+#include "game/core/ConfigManager.h"
 #include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
@@ -97,6 +99,24 @@ class HeadlessBattle {
     engine::EventSystem::Process();
     scene->Step(engine::Time::kFrameStep);
     engine::Clock::Advance(engine::Time::kFrameStep);
+  }
+
+  // A crowd of the world's first non-boss kinds spread over the part of the map the camera shows,
+  // clear of the turret, then a few frames of battle so shots fly and bars and numbers appear.
+  void SpawnCrowd(int count) {
+    std::vector<std::string> kinds;
+    for (const Enemy& kind : game->configManager->enemyConfig.enemyList)
+      if (!kind.isBoss && kinds.size() < 6) kinds.push_back(kind.templateName);
+    for (int i = 0; i < count;) {
+      engine::Vector3 at{engine::Random::Range(-5.0f, 5.0f), engine::Random::Range(-4.0f, 6.5f), 0};
+      if (at.xy().Magnitude() < 1.5f) continue;
+      engine::GameObject* enemy = scene->pool().Instantiate(kinds[static_cast<size_t>(i) % kinds.size()], at);
+      enemy->SetActive(true);
+      enemy->GetComponent<EnemyController>()->InitEnemy();
+      game->enemyList.push_back(enemy);
+      ++i;
+    }
+    for (int i = 0; i < 30; ++i) Frame();
   }
 
   engine::Scene& world() { return *scene; }

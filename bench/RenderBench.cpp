@@ -7,9 +7,6 @@
 #include "HeadlessBattle.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
-#include "game/battle/EnemyController.h"
-#include "game/core/ConfigManager.h"
-#include "game/scene/BattleTemplates.h"
 
 namespace {
 
@@ -17,21 +14,7 @@ void BM_DrawBattleFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   bench::HeadlessBattle game(11, {{"tutorialStepReached", 31}, {"HP", 400}});
   game.gm().InitGame();
-  std::vector<std::string> kinds;
-  for (const Enemy& kind : game.gm().configManager->enemyConfig.enemyList)
-    if (!kind.isBoss && kinds.size() < 6) kinds.push_back(kind.templateName);
-  // Spread over the part of the map the camera shows, clear of the turret.
-  for (int i = 0; i < count;) {
-    engine::Vector3 at{engine::Random::Range(-5.0f, 5.0f), engine::Random::Range(-4.0f, 6.5f), 0};
-    if (at.xy().Magnitude() < 1.5f) continue;
-    engine::GameObject* enemy = game.world().pool().Instantiate(kinds[static_cast<size_t>(i) % kinds.size()], at);
-    enemy->SetActive(true);
-    enemy->GetComponent<EnemyController>()->InitEnemy();
-    game.gm().enemyList.push_back(enemy);
-    ++i;
-  }
-  // A few frames of battle: shots fly, bars and numbers appear.
-  for (int i = 0; i < 30; ++i) game.Frame();
+  game.SpawnCrowd(count);
 
   engine::Renderer renderer;
   if (!renderer.OpenOffscreen()) {
