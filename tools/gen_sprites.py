@@ -1144,6 +1144,24 @@ def gen_panel():
     save("Sprites/UI/Panel", S)
 
 
+def gen_hand():
+    # The tutorial's pointing hand. The fingertip is at the top centre of the picture, so placing
+    # the picture's top centre on a control points at it.
+    # Hand_Down is the same hand pointing down, its fingertip at the bottom centre.
+    for name, flip in [("Hand", None), ("Hand_Down", "translate(0 160) scale(1 -1)")]:
+        S = Svg(128, 160)
+        e = 6
+        hand = [rect(26, 118, 76, 36, 12, fill=S.two(CYAN, 0.4), **ink(e)),                    # cuff
+                rect(24, 62, 80, 66, 28, fill=S.two(WHITE, 0.18), **ink(e)),                   # palm
+                rect(50, 6, 28, 84, 14, fill=S.two(WHITE, 0.18), **ink(e)),                     # index finger
+                circle(86, 66, 13, fill=WHITE, **ink(e)),                                       # folded fingers
+                circle(98, 80, 12, fill=WHITE, **ink(e)),
+                ellipse(26, 88, 12, 22, fill=WHITE, transform="rotate(-28 26 88)", **ink(e)),  # thumb
+                rect(58, 14, 8, 24, 4, fill="#FFFFFF", fill_opacity=0.6)]
+        S.add(g(*hand, transform=flip) if flip else hand)
+        save("Sprites/UI/" + name, S)
+
+
 def bar(name, w, h, colour, back=False):
     S = Svg(w, h)
     e = max(2, round(h * 0.1))
@@ -2257,6 +2275,7 @@ def main(argv):
     gen_ui_icons()
     gen_buttons()
     gen_panel()
+    gen_hand()
     gen_bars()
     gen_turret()
     gen_projectiles()

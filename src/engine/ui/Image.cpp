@@ -24,7 +24,13 @@ Rect FitAspect(const Rect& r, float aspect) {
 
 void Image::Draw(Renderer& renderer, const Rect& rect, float alpha) {
   Color tint = WithAlpha(color, alpha);
-  if (tint.a <= 0.001f || rect.w <= 0 || rect.h <= 0) return;
+  if (rect.w <= 0 || rect.h <= 0) return;
+  const bool outlined = outlineWidth > 0 && outlineColor.a > 0;
+  // A clear fill with an outline is a frame alone.
+  if (tint.a <= 0.001f) {
+    if (outlined) renderer.DrawRect(rect, WithAlpha(outlineColor, alpha), outlineWidth);
+    return;
+  }
   float fill = std::clamp(fillAmount, 0.0f, 1.0f);
   if (type == Type::Filled && fill <= 0) return;
 
@@ -70,7 +76,7 @@ void Image::Draw(Renderer& renderer, const Rect& rect, float alpha) {
     if (cornerRadius > 0) renderer.FillRoundedRect(dst, cornerRadius, tint);
     else renderer.FillRect(dst, tint);
   }
-  if (outlineWidth > 0 && outlineColor.a > 0) renderer.DrawRect(dst, WithAlpha(outlineColor, alpha), outlineWidth);
+  if (outlined) renderer.DrawRect(dst, WithAlpha(outlineColor, alpha), outlineWidth);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "game/scene/BattleTemplates.h"
 #include "game/scene/FactoryScene.h"
 #include "game/scene/HomeScene.h"
+#include "game/scene/TutorialScene.h"
 #include "game/scene/WeaponTemplates.h"
 
 #include "engine/Clock.h"
@@ -69,7 +70,7 @@ void GameScene::Build(engine::Scene& scene) {
   Add<DailyQuestsController>(scene, "DailyQuestsController");
   auto* data = Add<DataManager>(scene, "DataManager");
   data->configManager = config;
-  Add<TutorialController>(scene, "TutorialController");
+  auto* tutorial = Add<TutorialController>(scene, "TutorialController");
 
   engine::GameObject* canvas = scene.CreateObject("Canvas");
   canvas->AddComponent<engine::Canvas>();
@@ -87,6 +88,7 @@ void GameScene::Build(engine::Scene& scene) {
   BattleScreenScene::Build(scene, *game, *ui);
   FactoryScene::Build(scene, *game, *ui);
   BattleEndScene::Build(scene, *game, *ui);
+  TutorialScene::Build(scene, *tutorial);
 }
 
 namespace {
@@ -127,6 +129,7 @@ nlohmann::json GameScene::StateDump(engine::Scene& scene) {
   d["timeScale"] = engine::Time::timeScale;
   d["gameSpeed"] = Quorvik::GlobalVars::gameSpeedTimeScale;
   d["tutorialStep"] = TutorialController::tutorialStepReached;
+  d["tutorialOverlay"] = TutorialController::instance ? TutorialController::instance->ShownStep() : -1;
   if (const TurretController* t = gm ? gm->turretController : nullptr) {
     d["turret"] = {{"hp", t->HP},           {"hpMax", t->HPMax},         {"shield", t->ShieldHP},
                    {"shieldMax", t->ShieldHPMax}, {"attack", t->attack}, {"attackRange", t->attackRange},

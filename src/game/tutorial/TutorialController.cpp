@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/StoredValues.h"
 #include "game/services/FirebaseController.h"
+#include "game/tutorial/TutorialOverlay.h"
 #include "game/tutorial/TutorialStepController.h"
 
 void TutorialController::Awake() {
@@ -51,6 +52,16 @@ void TutorialController::TutorialStepDone() {
   SetStepReached(tutorialStepReached + 1);
   for (TutorialStepController* s : tutorialSteps)
     if (s) s->gameObject()->SetActive(false);
+}
+
+int TutorialController::ShownStep() const {
+  for (size_t i = 0; i < tutorialSteps.size(); ++i) {
+    const TutorialStepController* s = tutorialSteps[i];
+    if (!s || !s->gameObject()->activeInHierarchy()) continue;
+    const auto* overlay = s->gameObject()->GetComponent<TutorialOverlay>();
+    if (!overlay || overlay->IsShowing()) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 void TutorialController::LogTutorialStartedOnce(engine::Component& host) {

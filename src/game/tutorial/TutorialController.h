@@ -35,6 +35,9 @@ class TutorialController : public engine::Component {
 
   static void SetStepReached(int step);
 
+  // The number of the step whose overlay is on screen, -1 for none.
+  int ShownStep() const;
+
  private:
   engine::Routine StepRoutine(int step, float delayTime);
 };

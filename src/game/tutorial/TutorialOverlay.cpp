@@ -1,0 +1,131 @@
+#include "game/tutorial/TutorialOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Localization.h"
+#include "engine/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using engine::Rect;
+using engine::RectTransform;
+
+// The first enabled control at or under object, depth first over active children: the same
+// control a tap on the path reaches.
+engine::GameObject* FirstControlIn(engine::GameObject* object) {
+  for (auto& c : object->allComponents())
+    if (dynamic_cast<engine::PointerHandler*>(c.get()) && c->enabled()) return object;
+  for (engine::Transform* child : object->transform()->children()) {
+    engine::GameObject* g = child->gameObject();
+    if (!g->activeSelf()) continue;
+    if (engine::GameObject* found = FirstControlIn(g)) return found;
+  }
+  return nullptr;
+}
+
+// Top-left anchored placement in screen px (y down).
+void Place(RectTransform* rt, float x, float y, float w, float h) {
+  if (!rt) return;
+  rt->anchorMin = rt->anchorMax = {0, 0};
+  rt->pivot = {0, 0};
+  rt->anchoredPosition = {x, y};
+  rt->sizeDelta = {std::max(0.0f, w), std::max(0.0f, h)};
+}
+
+bool OnScreen(const engine::GameObject* target) {
+  if (!target || !target->activeInHierarchy()) return false;
+  if (engine::CanvasGroup::EffectiveAlpha(target) < 0.05f) return false;
+  const RectTransform* rt = RectTransform::Of(target);
+  if (!rt) return false;
+  const Rect r = rt->ScreenRect();
+  return r.w > 1 && r.h > 1 && r.x < RectTransform::kScreen.w && r.y < RectTransform::kScreen.h && r.x + r.w > 0 &&
+         r.y + r.h > 0;
+}
+
+}  // namespace
+
+void TutorialOverlay::OnEnable() {
+  time = 0;
+  targetId = 0;
+  // Texts are looked up as the step shows, so they follow the language in force.
+  if (hintText) hintText->text = engine::Localization::Get(hintKey);
+  if (ownButtonText) ownButtonText->text = engine::Localization::Get(ownButtonKey);
+  Update();
+}
+
+engine::GameObject* TutorialOverlay::Target() {
+  if (highlightPath.empty()) return nullptr;
+  if (engine::GameObject* known = targetId ? scene().FindById(targetId) : nullptr; known && OnScreen(known)) return known;
+  // Rows are made and views opened while the step waits: look the control up again.
+  targetId = 0;
+  engine::GameObject* holder = scene().FindPath(highlightPath);
+  engine::GameObject* control = holder ? FirstControlIn(holder) : nullptr;
+  if (!control || !OnScreen(control)) return nullptr;
+  targetId = control->id();
+  return control;
+}
+
+bool TutorialOverlay::IsShowing() const { return visuals && visuals->activeSelf() && gameObject()->activeInHierarchy(); }
+
+void TutorialOverlay::Update() {
+  time += engine::Time::unscaledDeltaTime;
+  engine::GameObject* target = Target();
+  const bool show = highlightPath.empty() || target;
+  if (visuals && visuals->activeSelf() != show) visuals->SetActive(show);
+  if (show) Layout(target);
+}
+
+void TutorialOverlay::Layout(const engine::GameObject* target) {
+  const Rect screen = RectTransform::kScreen;
+  // Without a control the whole screen dims and the dialog's own button takes the tap.
+  Rect hole{screen.w / 2, screen.h / 2, 0, 0};
+  if (target) {
+    const Rect r = RectTransform::Of(target)->ScreenRect();
+    hole = {r.x - kMargin, r.y - kMargin, r.w + 2 * kMargin, r.h + 2 * kMargin};
+  }
+  Place(dim[0], 0, 0, screen.w, hole.y);
+  Place(dim[1], 0, hole.y + hole.h, screen.w, screen.h - hole.y - hole.h);
+  Place(dim[2], 0, hole.y, hole.x, hole.h);
+  Place(dim[3], hole.x + hole.w, hole.y, screen.w - hole.x - hole.w, hole.h);
+
+  const float pulse = 0.5f + 0.5f * std::sin(time * 2 * std::numbers::pi_v<float> * 1.2f);
+  if (highlight) {
+    highlight->gameObject()->SetActive(target != nullptr);
+    Place(highlight, hole.x, hole.y, hole.w, hole.h);
+  }
+  if (ring) ring->outlineColor.a = 0.55f + 0.45f * pulse;
+
+  // The dialog sits on the far side of the highlight from the nearer screen edge.
+  if (dialog) {
+    const engine::Vector2 size = dialog->sizeDelta;
+    float y;
+    if (dialogTop >= 0) y = dialogTop;
+    else if (!target) y = (screen.h - size.y) / 2;
+    else if (hole.y + hole.h / 2 > screen.h / 2) y = hole.y - kDialogGap - size.y;
+    else y = hole.y + hole.h + kDialogGap;
+    y = std::clamp(y, 24.0f, screen.h - size.y - 24);
+    Place(dialog, (screen.w - size.x) / 2, y, size.x, size.y);
+  }
+
+  // The hand points at the highlight's centre from below (from above near the bottom edge), bobbing.
+  if (hand) {
+    hand->gameObject()->SetActive(target != nullptr);
+    if (target) {
+      const engine::Vector2 size = hand->sizeDelta;
+      const float bob = 14 * pulse;
+      const float cx = hole.x + hole.w / 2, cy = hole.y + hole.h / 2;
+      const bool fromAbove = cy + size.y > screen.h - 40;
+      Place(hand, cx - size.x / 2, fromAbove ? cy - size.y - bob : cy + bob, size.x, size.y);
+      if (handImage) handImage->sprite = fromAbove ? kHandDownSprite : kHandSprite;
+    }
+  }
+}
