@@ -213,6 +213,11 @@ def enemy_info(levels):
     return lists
 
 
+def one_per_line(items, indent):
+    """A JSON array's items, one a line at the indent, commas between them."""
+    return [f"{indent}{json.dumps(item)}{',' if i < len(items) - 1 else ''}" for i, item in enumerate(items)]
+
+
 def dump_records(document):
     """Top-level arrays one record per line: small diffs when a number changes."""
     lines = ["{"]
@@ -221,7 +226,7 @@ def dump_records(document):
         comma = "," if n < len(items) - 1 else ""
         if isinstance(value, list) and value and isinstance(value[0], dict):
             lines.append(f"  {json.dumps(key)}: [")
-            lines += [f"    {json.dumps(r)}{',' if i < len(value) - 1 else ''}" for i, r in enumerate(value)]
+            lines += one_per_line(value, "    ")
             lines.append(f"  ]{comma}")
         else:
             lines.append(f"  {json.dumps(key)}: {json.dumps(value)}{comma}")
@@ -241,8 +246,7 @@ def dump_worlds(document):
         waves = level["listEnemyWave"]
         for w, wave in enumerate(waves):
             lines.append(f'      {{"Name": {json.dumps(wave["Name"])}, "listEnemyTurn": [')
-            turns = wave["listEnemyTurn"]
-            lines += [f"        {json.dumps(t)}{',' if i < len(turns) - 1 else ''}" for i, t in enumerate(turns)]
+            lines += one_per_line(wave["listEnemyTurn"], "        ")
             lines.append(f"      ]}}{',' if w < len(waves) - 1 else ''}")
         lines.append(f"    ]}}{',' if n < len(document['worlds']) - 1 else ''}")
     lines += ["  ]", "}"]

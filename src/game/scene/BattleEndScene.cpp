@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
+#include "game/scene/HookChain.h"
 #include "game/services/AdsControl.h"
 #include "game/ui/AdView.h"
 #include "game/ui/FinishGameMultiplierWheelObjectController.h"
@@ -32,7 +33,6 @@
 #include "game/ui/RewardView.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiKit.h"
-#include "game/ui/battle/LocalizedLabel.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -46,56 +46,9 @@ namespace {
 constexpr int kAdCanvasOrder = 1000;  // the advert covers every other screen
 constexpr Color kDanger = Color::Hex(0xFF6B5E);
 
-RectTransform* At(GameObject* o, float x, float y, float w, float h) { return UiKit::Fixed(o, {0, 0}, {x, y}, {w, h}, {0, 0}); }
-
 // Centred on the parent's centre, offset by (x, y).
 RectTransform* Centred(GameObject* o, float x, float y, float w, float h) {
   return UiKit::Fixed(o, {0.5f, 0.5f}, {x, y}, {w, h});
-}
-
-engine::CanvasGroup* Group(GameObject* o, bool visible) {
-  auto* group = o->AddComponent<engine::CanvasGroup>();
-  group->alpha = visible ? 1.0f : 0.0f;
-  group->interactable = visible;
-  group->blocksRaycasts = visible;
-  return group;
-}
-
-Text* Outlined(Text* text, float outline = 3) {
-  text->options.outline = outline;
-  return text;
-}
-
-Text* Localized(GameObject* parent, const std::string& name, const std::string& key, int size, Color color,
-                bool bold = true) {
-  Text* text = UiKit::Label(parent, name, "", size, color, bold);
-  LocalizedLabel::Attach(text, key);
-  return text;
-}
-
-void Chain(std::function<void()>& hook, std::function<void()> mine) {
-  std::function<void()> before = hook;
-  hook = [before, mine] {
-    if (before) before();
-    mine();
-  };
-}
-
-// A card: a lighter edge around a panel; returns the panel (lay its content out in it).
-GameObject* Card(GameObject* parent, const std::string& name, float x, float y, float w, float h) {
-  Image* edge = UiKit::Panel(parent, name, UiKit::kPanelEdge, 38);
-  At(edge->gameObject(), x, y, w, h);
-  Image* card = UiKit::Panel(edge->gameObject(), "card", UiKit::kPanel, 36);
-  UiKit::Stretch(card->gameObject(), 3, 3, 3, 3);
-  return card->gameObject();
-}
-
-// A kit button whose label is localised.
-UiKit::KitButton Button(GameObject* parent, const std::string& name, UiKit::ButtonStyle style, const std::string& key,
-                        const std::string& icon = "", const std::string& symbol = "", int size = UiKit::kHeadingSize) {
-  UiKit::KitButton kit = UiKit::Button(parent, name, style, " ", icon, symbol, size);
-  if (kit.label) LocalizedLabel::Attach(kit.label, key);
-  return kit;
 }
 
 GameObject* Disc(GameObject* parent, const std::string& name, Color color, float x, float y, float size) {
@@ -111,7 +64,7 @@ AdView* BuildAdView(GameObject* holder) {
   GameObject* root = UiKit::Node(holder, "AdView");
   root->AddComponent<engine::Canvas>()->sortingOrder = kAdCanvasOrder;
   UiKit::Stretch(root);
-  auto* group = Group(root, false);
+  auto* group = UiKit::Group(root, false);
   auto* view = root->AddComponent<AdView>();
   view->canvasGroup = group;
 
@@ -121,34 +74,34 @@ AdView* BuildAdView(GameObject* holder) {
 
   Image* badge = UiKit::Panel(root, "adBadge", UiKit::kGold, 14);
   badge->raycastTarget = false;
-  At(badge->gameObject(), 24, 30, 84, 48);
+  UiKit::At(badge->gameObject(), 24, 30, 84, 48);
   view->adBadgeTxt = UiKit::Label(badge->gameObject(), "adBadgeTxt", "AD", 28, UiKit::kInk, true);
   UiKit::Stretch(view->adBadgeTxt->gameObject());
   view->countdownTxt = UiKit::Label(root, "countdownTxt", "", UiKit::kBodySize, UiKit::kText, true);
   view->countdownTxt->options.align = engine::TextAlign::Left;
-  At(view->countdownTxt->gameObject(), 124, 30, 400, 48);
+  UiKit::At(view->countdownTxt->gameObject(), 124, 30, 400, 48);
 
   UiKit::KitButton skip = UiKit::Button(root, "adSkipBtn", UiKit::ButtonStyle::Grey, "SKIP", "", "", 30);
-  At(skip.object, 540, 22, 156, 72);
+  UiKit::At(skip.object, 540, 22, 156, 72);
   skip.button->AddListener([view] { view->Skip(); });
   view->adSkipBtn = skip.object;
   view->skipTxt = skip.label;
 
   view->adProgress = UiKit::ProgressBar(root, "adProgress", UiKit::kGold, "Sprites/UI/BarFill_Gold");
-  At(view->adProgress->gameObject(), 24, 110, 672, 16);
+  UiKit::At(view->adProgress->gameObject(), 24, 110, 672, 16);
 
-  view->titleTxt = Outlined(UiKit::Label(root, "titleTxt", "", 84, UiKit::kGold, true), 5);
-  At(view->titleTxt->gameObject(), 0, 150, 720, 110);
+  view->titleTxt = UiKit::Outlined(UiKit::Label(root, "titleTxt", "", 84, UiKit::kGold, true), 5);
+  UiKit::At(view->titleTxt->gameObject(), 0, 150, 720, 110);
   view->taglineTxt = UiKit::Label(root, "taglineTxt", "", 32, UiKit::kText, true);
-  At(view->taglineTxt->gameObject(), 40, 262, 640, 50);
+  UiKit::At(view->taglineTxt->gameObject(), 40, 262, 640, 50);
 
   // The advert's battlefield: the first world's ground, the turret, its fireballs and a ring of
   // enemies walking in to be shot down.
   Image* frame = UiKit::Panel(root, "stageFrame", UiKit::kPanelEdge, 30);
   frame->raycastTarget = false;
-  At(frame->gameObject(), 36, 326, 648, 648);
+  UiKit::At(frame->gameObject(), 36, 326, 648, 648);
   GameObject* stage = UiKit::Node(root, "stage");
-  At(stage, 40, 330, 640, 640);
+  UiKit::At(stage, 40, 330, 640, 640);
   stage->AddComponent<engine::RectMask>();
   view->stage = stage;
   Image* ground = UiKit::Picture(stage, "ground", "Sprites/Maps/World_1", Color::Hex(0x5B9A4C), 0);
@@ -189,9 +142,9 @@ AdView* BuildAdView(GameObject* holder) {
   }
 
   view->hintTxt = UiKit::Label(root, "hintTxt", "", UiKit::kSmallSize, UiKit::kTextDim, false);
-  At(view->hintTxt->gameObject(), 40, 992, 640, 44);
+  UiKit::At(view->hintTxt->gameObject(), 40, 992, 640, 44);
   UiKit::KitButton cta = UiKit::Button(root, "clickAdBtn", UiKit::ButtonStyle::Green, " ", "", "", UiKit::kTitleSize - 8);
-  At(cta.object, 150, 1060, 420, 128);
+  UiKit::At(cta.object, 150, 1060, 420, 128);
   cta.button->AddListener([view] { view->ClickAd(); });
   view->callToAction = cta.object;
   view->ctaTxt = cta.label;
@@ -207,23 +160,23 @@ RetriveView* BuildRetriveView(GameObject* canvas) {
   GameObject* root = UiKit::Node(canvas, "RetriveView");
   UiKit::Stretch(root);
   auto* view = root->AddComponent<RetriveView>();
-  view->canvasGroup = Group(root, true);
+  view->canvasGroup = UiKit::Group(root, true);
   Image* shade = root->AddComponent<Image>();
   shade->color = UiKit::kShade;
 
-  GameObject* c = Card(root, "reviveCard", 60, 236, 600, 770);
-  view->deadTxt = Outlined(UiKit::Label(c, "deadTxt", "", UiKit::kTitleSize - 4, kDanger, true), 2);
-  At(view->deadTxt->gameObject(), 24, 28, 546, 64);
+  GameObject* c = UiKit::Card(root, "reviveCard", 60, 236, 600, 770);
+  view->deadTxt = UiKit::Outlined(UiKit::Label(c, "deadTxt", "", UiKit::kTitleSize - 4, kDanger, true), 2);
+  UiKit::At(view->deadTxt->gameObject(), 24, 28, 546, 64);
   view->notifyTxt = UiKit::Label(c, "notifyTxt", "", UiKit::kBodySize, UiKit::kTextDim, false);
   view->notifyTxt->options.wrap = true;
-  At(view->notifyTxt->gameObject(), 40, 96, 514, 80);
+  UiKit::At(view->notifyTxt->gameObject(), 40, 96, 514, 80);
 
   view->continueTxt = UiKit::Label(c, "continueTxt", "", UiKit::kHeadingSize, UiKit::kCyan, true);
-  At(view->continueTxt->gameObject(), 24, 180, 546, 48);
+  UiKit::At(view->continueTxt->gameObject(), 24, 180, 546, 48);
 
   // The countdown: a ring that drains around the seconds left.
   GameObject* clock = UiKit::Node(c, "countdown");
-  At(clock, (594 - 200) / 2.0f, 234, 200, 200);
+  UiKit::At(clock, (594 - 200) / 2.0f, 234, 200, 200);
   Image* back = UiKit::Panel(clock, "ringBack", UiKit::kBackground, 1000);
   back->raycastTarget = false;
   UiKit::Stretch(back->gameObject());
@@ -235,22 +188,22 @@ RetriveView* BuildRetriveView(GameObject* canvas) {
   Image* face = UiKit::Panel(clock, "ringFace", UiKit::kPanelLight, 1000);
   face->raycastTarget = false;
   UiKit::Stretch(face->gameObject(), 22, 22, 22, 22);
-  view->timerTxt = Outlined(UiKit::Label(clock, "timerTxt", "10", 96, UiKit::kText, true), 3);
+  view->timerTxt = UiKit::Outlined(UiKit::Label(clock, "timerTxt", "10", 96, UiKit::kText, true), 3);
   UiKit::Stretch(view->timerTxt->gameObject(), 30, 30, 30, 30);
 
   view->remainRetriveTxt = UiKit::Label(c, "remainRetriveTxt", "", UiKit::kSmallSize, UiKit::kTextDim, false);
-  At(view->remainRetriveTxt->gameObject(), 24, 446, 546, 36);
+  UiKit::At(view->remainRetriveTxt->gameObject(), 24, 446, 546, 36);
 
   UiKit::KitButton ad = UiKit::Button(c, "rewardBtn", UiKit::ButtonStyle::Green, " ", "Sprites/UI/Icon_Ad", "▶");
-  At(ad.object, 40, 500, 514, UiKit::kButtonHeight);
+  UiKit::At(ad.object, 40, 500, 514, UiKit::kButtonHeight);
   ad.button->AddListener([view] { view->RetriveByRewardVideo(); });
   view->rewardBtn = ad.object;
   view->continueBtnTxt = ad.label;
   view->watchAdIcon = ad.icon ? ad.icon->gameObject() : nullptr;
 
-  UiKit::KitButton gems = Button(c, "gemBtn", UiKit::ButtonStyle::Blue, "REVIVE_WITH_GEMS",
+  UiKit::KitButton gems = UiKit::LocalizedButton(c, "gemBtn", UiKit::ButtonStyle::Blue, "REVIVE_WITH_GEMS",
                                  UiKit::CurrencyIcon(UiKit::Currency::Gem), UiKit::CurrencySymbol(UiKit::Currency::Gem));
-  At(gems.object, 40, 628, 514, UiKit::kButtonHeight);
+  UiKit::At(gems.object, 40, 628, 514, UiKit::kButtonHeight);
   gems.button->AddListener([view] { view->RetriveByGems(); });
   if (gems.label) UiKit::Stretch(gems.label->gameObject(), 96, 6, 150, 14);
   Image* price = UiKit::Panel(gems.object, "pricePill", UiKit::kShade, 100);
@@ -260,8 +213,9 @@ RetriveView* BuildRetriveView(GameObject* canvas) {
   UiKit::Stretch(view->gemPriceTxt->gameObject(), 4, 2, 4, 2);
   view->gemBtn = gems.object;
 
-  UiKit::KitButton exit = Button(root, "exitBtn", UiKit::ButtonStyle::Grey, "REVIVE_NO_THANKS", "", "", UiKit::kBodySize + 2);
-  At(exit.object, 200, 1036, 320, 96);
+  UiKit::KitButton exit =
+      UiKit::LocalizedButton(root, "exitBtn", UiKit::ButtonStyle::Grey, "REVIVE_NO_THANKS", "", "", UiKit::kBodySize + 2);
+  UiKit::At(exit.object, 200, 1036, 320, 96);
   exit.button->AddListener([view] { view->Exit(); });
 
   view->InitView();
@@ -281,7 +235,7 @@ void BuildWheel(GameObject* root, ResultView* view) {
   constexpr float kX = 60, kY = 596, kW = 600, kH = 330;  // the centre is the bottom middle
   constexpr float kInner = 128, kOuter = 282, kSpan = 150;
   GameObject* plate = UiKit::Node(root, "wheelPlate");
-  At(plate, kX - 20, kY - 20, kW + 40, kH + 20);
+  UiKit::At(plate, kX - 20, kY - 20, kW + 40, kH + 20);
   plate->AddComponent<engine::RectMask>();
   Image* disc = UiKit::Panel(plate, "plate", UiKit::kPanel, 1000);
   disc->raycastTarget = false;
@@ -300,7 +254,7 @@ void BuildWheel(GameObject* root, ResultView* view) {
   for (size_t i = 0; i < zones.size(); ++i) {
     const std::string name = std::string("WheelZone:") + FinishGameMultiplierWheelObjectController::TypeName(zones[i].type);
     GameObject* o = UiKit::Node(root, name);
-    At(o, kX, kY, kW, kH);
+    UiKit::At(o, kX, kY, kW, kH);
     auto* zone = o->AddComponent<FinishGameMultiplierWheelObjectController>();
     zone->multiplierType = zones[i].type;
     zone->color = zones[i].color;
@@ -324,7 +278,7 @@ void BuildWheel(GameObject* root, ResultView* view) {
 
     const float mid = (zone->startAngle + zone->endAngle) / 2 * std::numbers::pi_v<float> / 180;
     const float r = kOuter - 48;
-    Text* label = Outlined(UiKit::Label(o, "label", FinishGameMultiplierWheelObjectController::Label(zones[i].type), 38,
+    Text* label = UiKit::Outlined(UiKit::Label(o, "label", FinishGameMultiplierWheelObjectController::Label(zones[i].type), 38,
                                         UiKit::kText, true),
                            3);
     UiKit::Fixed(label->gameObject(), {0.5f, 1}, {std::sin(mid) * r, -std::cos(mid) * r}, {120, 50});
@@ -333,7 +287,7 @@ void BuildWheel(GameObject* root, ResultView* view) {
 
   // The arrow pivots on the hub at the wheel's centre.
   GameObject* arrow = UiKit::Node(root, "wheelArrow");
-  At(arrow, kX + kW / 2 - 1, kY + kH - 1, 2, 2);
+  UiKit::At(arrow, kX + kW / 2 - 1, kY + kH - 1, 2, 2);
   auto* swing = arrow->AddComponent<engine::Animator>();
   swing->AddState({"Swing", ResultView::kSwingSeconds, true, "", {}, {}});
   view->wheelArrowAnimator = swing;
@@ -363,47 +317,47 @@ ResultView* BuildResultView(GameObject* canvas) {
   GameObject* root = UiKit::Node(canvas, "ResultView");
   UiKit::Stretch(root);
   auto* view = root->AddComponent<ResultView>();
-  view->canvasGroup = Group(root, true);
+  view->canvasGroup = UiKit::Group(root, true);
   Image* shade = root->AddComponent<Image>();
   shade->color = Color::Hex(0x0F1329, 0.94f);
 
-  view->finishTxt = Outlined(UiKit::Label(root, "finishTxt", "", 60, UiKit::kGold, true), 4);
-  At(view->finishTxt->gameObject(), 0, 44, 720, 76);
+  view->finishTxt = UiKit::Outlined(UiKit::Label(root, "finishTxt", "", 60, UiKit::kGold, true), 4);
+  UiKit::At(view->finishTxt->gameObject(), 0, 44, 720, 76);
   view->bestWaveTxt = UiKit::Label(root, "bestWaveTxt", "", UiKit::kHeadingSize - 2, UiKit::kCyan, true);
-  At(view->bestWaveTxt->gameObject(), 0, 122, 720, 48);
+  UiKit::At(view->bestWaveTxt->gameObject(), 0, 122, 720, 48);
 
   // Where the battle got to.
   Image* info = UiKit::Panel(root, "progressPanel", UiKit::kPanel, 28);
   info->raycastTarget = false;
-  At(info->gameObject(), 36, 186, 648, 156);
+  UiKit::At(info->gameObject(), 36, 186, 648, 156);
   GameObject* i = info->gameObject();
   GameObject* badge = Disc(i, "worldBadge", UiKit::kTeal, 0, 0, 112);
   UiKit::Fixed(badge, {0, 0.5f}, {22, 0}, {112, 112}, {0, 0.5f});
   Disc(badge, "worldBadgeFace", UiKit::kPanelLight, 0, 0, 96);
-  view->worldIDxt = Outlined(UiKit::Label(badge, "worldIDxt", "1", 56, UiKit::kText, true), 2);
+  view->worldIDxt = UiKit::Outlined(UiKit::Label(badge, "worldIDxt", "1", 56, UiKit::kText, true), 2);
   UiKit::Stretch(view->worldIDxt->gameObject(), 10, 10, 10, 10);
   view->info_currentWorldTxt = UiKit::Label(i, "info_currentWorldTxt", "", 34, UiKit::kText, true);
   view->info_currentWorldTxt->options.align = engine::TextAlign::Left;
-  At(view->info_currentWorldTxt->gameObject(), 152, 16, 300, 44);
+  UiKit::At(view->info_currentWorldTxt->gameObject(), 152, 16, 300, 44);
   view->waveProgressTxt = UiKit::Label(i, "waveProgressTxt", "", 34, UiKit::kCyan, true);
   view->waveProgressTxt->options.align = engine::TextAlign::Right;
-  At(view->waveProgressTxt->gameObject(), 452, 16, 172, 44);
+  UiKit::At(view->waveProgressTxt->gameObject(), 452, 16, 172, 44);
   view->waveProgressSlider = UiKit::ProgressBar(i, "waveProgressSlider", UiKit::kTeal, "Sprites/UI/BarFill_Green");
-  At(view->waveProgressSlider->gameObject(), 152, 66, 472, 22);
+  UiKit::At(view->waveProgressSlider->gameObject(), 152, 66, 472, 22);
   view->info_currentWaveTxt = UiKit::Label(i, "info_currentWaveTxt", "", UiKit::kSmallSize, UiKit::kTextDim, false);
   view->info_currentWaveTxt->options.align = engine::TextAlign::Left;
-  At(view->info_currentWaveTxt->gameObject(), 152, 100, 220, 40);
+  UiKit::At(view->info_currentWaveTxt->gameObject(), 152, 100, 220, 40);
   view->info_bestWaveTxt = UiKit::Label(i, "info_bestWaveTxt", "", UiKit::kSmallSize, UiKit::kTextDim, false);
   view->info_bestWaveTxt->options.align = engine::TextAlign::Right;
-  At(view->info_bestWaveTxt->gameObject(), 372, 100, 252, 40);
+  UiKit::At(view->info_bestWaveTxt->gameObject(), 372, 100, 252, 40);
 
   // What the battle earned.
   Image* loot = UiKit::Panel(root, "rewardPanel", UiKit::kPanel, 28);
   loot->raycastTarget = false;
-  At(loot->gameObject(), 36, 360, 648, 196);
+  UiKit::At(loot->gameObject(), 36, 360, 648, 196);
   GameObject* l = loot->gameObject();
   UiKit::CurrencyChip gold = UiKit::Chip(l, "goldChip", UiKit::Currency::Gold);
-  At(gold.object, 20, 20, 380, 76);
+  UiKit::At(gold.object, 20, 20, 380, 76);
   UiKit::Fixed(gold.icon->gameObject(), {0, 0.5f}, {6, 0}, {64, 64}, {0, 0.5f});
   UiKit::Stretch(gold.amount->gameObject(), 82, 4, 96, 4);
   gold.amount->fontSize = 44;
@@ -415,17 +369,17 @@ ResultView* BuildResultView(GameObject* canvas) {
   view->globalGoldMultiplierTxt = UiKit::Label(multiplier->gameObject(), "globalGoldMultiplierTxt", "x1", 30, UiKit::kInk, true);
   UiKit::Stretch(view->globalGoldMultiplierTxt->gameObject(), 4, 2, 4, 2);
 
-  Text* extraCaption = Localized(l, "extraGoldCaption", "RESULT_EXTRA_GOLD", 26, UiKit::kTextDim, false);
-  At(extraCaption->gameObject(), 410, 16, 220, 34);
-  view->bonusGoldFromAdTxt = Outlined(UiKit::Label(l, "bonusGoldFromAdTxt", "+0", 40, UiKit::kGold, true), 2);
-  At(view->bonusGoldFromAdTxt->gameObject(), 410, 50, 220, 48);
+  Text* extraCaption = UiKit::Localized(l, "extraGoldCaption", "RESULT_EXTRA_GOLD", 26, UiKit::kTextDim, false);
+  UiKit::At(extraCaption->gameObject(), 410, 16, 220, 34);
+  view->bonusGoldFromAdTxt = UiKit::Outlined(UiKit::Label(l, "bonusGoldFromAdTxt", "+0", 40, UiKit::kGold, true), 2);
+  UiKit::At(view->bonusGoldFromAdTxt->gameObject(), 410, 50, 220, 48);
 
   UiKit::CurrencyChip gems = UiKit::Chip(l, "gemChip", UiKit::Currency::Gem);
-  At(gems.object, 20, 112, 296, UiKit::kChipHeight);
+  UiKit::At(gems.object, 20, 112, 296, UiKit::kChipHeight);
   gems.amount->gameObject()->name = "gemValueTxt";
   view->gemValueTxt = gems.amount;
   UiKit::CurrencyChip crystals = UiKit::Chip(l, "crystalChip", UiKit::Currency::Crystal);
-  At(crystals.object, 332, 112, 296, UiKit::kChipHeight);
+  UiKit::At(crystals.object, 332, 112, 296, UiKit::kChipHeight);
   crystals.amount->gameObject()->name = "crystalValueTxt";
   view->crystalValueTxt = crystals.amount;
 
@@ -433,14 +387,14 @@ ResultView* BuildResultView(GameObject* canvas) {
 
   UiKit::KitButton multiply = UiKit::Button(root, "multiplyWithAdClickedBtn", UiKit::ButtonStyle::Orange, " ",
                                             "Sprites/UI/Icon_Ad", "▶", UiKit::kHeadingSize + 4);
-  At(multiply.object, 60, 962, 600, 124);
+  UiKit::At(multiply.object, 60, 962, 600, 124);
   multiply.button->AddListener([view] { view->MultiplyWithAdClicked(); });
   view->multiplyWithAdClickedBtn = multiply.object;
   view->receivex2RewardTxt = multiply.label;
   view->watchAdIcon = multiply.icon ? multiply.icon->gameObject() : nullptr;
 
   UiKit::KitButton claim = UiKit::Button(root, "claimBtn", UiKit::ButtonStyle::Blue, " ", "", "", UiKit::kHeadingSize);
-  At(claim.object, 170, 1108, 380, 104);
+  UiKit::At(claim.object, 170, 1108, 380, 104);
   claim.button->AddListener([view] { view->Claim(); });
   view->claimBtn = claim.object;
   view->claimTxt = claim.label;
@@ -456,35 +410,35 @@ RewardView* BuildRewardView(GameObject* canvas) {
   GameObject* root = UiKit::Node(canvas, "RewardView");
   UiKit::Stretch(root);
   auto* view = root->AddComponent<RewardView>();
-  view->canvasGroup = Group(root, false);
+  view->canvasGroup = UiKit::Group(root, false);
   Image* shade = root->AddComponent<Image>();
   shade->color = UiKit::kShade;
 
-  GameObject* c = Card(root, "rewardCard", 70, 340, 580, 620);
+  GameObject* c = UiKit::Card(root, "rewardCard", 70, 340, 580, 620);
   Image* chest = UiKit::Icon(c, "chestIcon", "Sprites/UI/Icon_ChestOpen", UiKit::kGold, "★");
-  At(chest->gameObject(), (574 - 150) / 2.0f, 24, 150, 150);
-  view->rw1Txt = Outlined(UiKit::Label(c, "rw1Txt", "", UiKit::kTitleSize - 8, UiKit::kGold, true), 2);
-  At(view->rw1Txt->gameObject(), 24, 180, 526, 56);
+  UiKit::At(chest->gameObject(), (574 - 150) / 2.0f, 24, 150, 150);
+  view->rw1Txt = UiKit::Outlined(UiKit::Label(c, "rw1Txt", "", UiKit::kTitleSize - 8, UiKit::kGold, true), 2);
+  UiKit::At(view->rw1Txt->gameObject(), 24, 180, 526, 56);
 
   UiKit::CurrencyChip gold = UiKit::Chip(c, "coinChip", UiKit::Currency::Gold);
-  At(gold.object, 40, 252, 240, UiKit::kChipHeight);
+  UiKit::At(gold.object, 40, 252, 240, UiKit::kChipHeight);
   gold.amount->gameObject()->name = "coinValueTxt";
   view->coinValueTxt = gold.amount;
   UiKit::CurrencyChip gems = UiKit::Chip(c, "gemChip", UiKit::Currency::Gem);
-  At(gems.object, 294, 252, 240, UiKit::kChipHeight);
+  UiKit::At(gems.object, 294, 252, 240, UiKit::kChipHeight);
   gems.amount->gameObject()->name = "gemValueTxt";
   view->gemValueTxt = gems.amount;
 
   view->rw2Txt = UiKit::Label(c, "rw2Txt", "", UiKit::kSmallSize, UiKit::kTextDim, false);
   view->rw2Txt->options.wrap = true;
-  At(view->rw2Txt->gameObject(), 40, 330, 494, 44);
+  UiKit::At(view->rw2Txt->gameObject(), 40, 330, 494, 44);
 
   UiKit::KitButton twice = UiKit::Button(c, "claimX2Btn", UiKit::ButtonStyle::Green, " ", "Sprites/UI/Icon_Ad", "▶");
-  At(twice.object, 40, 386, 494, UiKit::kButtonHeight);
+  UiKit::At(twice.object, 40, 386, 494, UiKit::kButtonHeight);
   twice.button->AddListener([view] { view->ClaimX2(); });
   view->claimX2Txt = twice.label;
   UiKit::KitButton claim = UiKit::Button(c, "claimBtn", UiKit::ButtonStyle::Blue, " ");
-  At(claim.object, 117, 508, 340, 96);
+  UiKit::At(claim.object, 117, 508, 340, 96);
   claim.button->AddListener([view] { view->Claim(); });
   view->claimTxt = claim.label;
 
@@ -497,7 +451,7 @@ RewardView* BuildRewardView(GameObject* canvas) {
 
 RewardBossPopUpController* BuildBossPopUp(engine::Scene& scene, GameObject* parent, GameView* gameView) {
   GameObject* root = UiKit::Node(parent, "RewardBossPopUpController");
-  At(root, 100, 292, 520, 352);
+  UiKit::At(root, 100, 292, 520, 352);
   auto* popUp = root->AddComponent<RewardBossPopUpController>();
   popUp->gameView = gameView;
   Image* edge = root->AddComponent<Image>();
@@ -508,29 +462,30 @@ RewardBossPopUpController* BuildBossPopUp(engine::Scene& scene, GameObject* pare
   GameObject* c = card->gameObject();
 
   Image* crown = UiKit::Icon(c, "bossIcon", "Sprites/UI/Icon_Trophy", UiKit::kGold, "★");
-  At(crown->gameObject(), 20, 18, 72, 72);
-  Text* title = Outlined(Localized(c, "titleTxt", "BOSS_REWARD_TITLE", UiKit::kHeadingSize, UiKit::kGold), 2);
+  UiKit::At(crown->gameObject(), 20, 18, 72, 72);
+  Text* title = UiKit::Outlined(UiKit::Localized(c, "titleTxt", "BOSS_REWARD_TITLE", UiKit::kHeadingSize, UiKit::kGold), 2);
   title->options.align = engine::TextAlign::Left;
-  At(title->gameObject(), 104, 20, 300, 48);
-  Text* info = Localized(c, "infoTxt", "BOSS_REWARD_INFO", 26, UiKit::kTextDim, false);
+  UiKit::At(title->gameObject(), 104, 20, 300, 48);
+  Text* info = UiKit::Localized(c, "infoTxt", "BOSS_REWARD_INFO", 26, UiKit::kTextDim, false);
   info->options.align = engine::TextAlign::Left;
-  At(info->gameObject(), 104, 64, 380, 34);
+  UiKit::At(info->gameObject(), 104, 64, 380, 34);
 
   UiKit::CurrencyChip gold = UiKit::Chip(c, "goldChip", UiKit::Currency::Gold);
-  At(gold.object, 24, 112, 228, UiKit::kChipHeight);
+  UiKit::At(gold.object, 24, 112, 228, UiKit::kChipHeight);
   gold.amount->gameObject()->name = "goldRewardTxt";
   popUp->goldRewardTxt = gold.amount;
   UiKit::CurrencyChip coins = UiKit::Chip(c, "coinChip", UiKit::Currency::Coin);
-  At(coins.object, 264, 112, 228, UiKit::kChipHeight);
+  UiKit::At(coins.object, 264, 112, 228, UiKit::kChipHeight);
   coins.amount->gameObject()->name = "coinRewardTxt";
   popUp->coinRewardTxt = coins.amount;
 
-  UiKit::KitButton watch = Button(c, "watchAdBtn", UiKit::ButtonStyle::Green, "BOSS_REWARD_WATCH", "Sprites/UI/Icon_Ad", "▶");
-  At(watch.object, 24, 196, 372, UiKit::kButtonHeight);
+  UiKit::KitButton watch = UiKit::LocalizedButton(c, "watchAdBtn", UiKit::ButtonStyle::Green, "BOSS_REWARD_WATCH",
+                                                  "Sprites/UI/Icon_Ad", "▶");
+  UiKit::At(watch.object, 24, 196, 372, UiKit::kButtonHeight);
   watch.button->AddListener([popUp] { popUp->watchAd(); });
   Image* timer = UiKit::Panel(c, "timerPill", UiKit::kShade, 100);
   timer->raycastTarget = false;
-  At(timer->gameObject(), 408, 212, 88, 80);
+  UiKit::At(timer->gameObject(), 408, 212, 88, 80);
   popUp->timerTxt = UiKit::Label(timer->gameObject(), "timerTxt", "", 32, UiKit::kCyan, true);
   UiKit::Stretch(popUp->timerTxt->gameObject(), 4, 4, 4, 4);
 

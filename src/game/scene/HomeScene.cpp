@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
+#include "game/scene/HookChain.h"
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/ClickButtonEffectMenu.h"
 #include "game/ui/HomeView.h"
@@ -48,7 +49,7 @@ constexpr const char* kPageDotTemplate = "Prefabs/UI/PageDot_Prefab";
 // The home screen's layout, in px of the 720 x 1280 screen (y down). A world's tile is its picture
 // (3:4, drawn at the sprite's own 480 x 640) with the name over its foot, and below it the info line
 // and the wave-prize path.
-constexpr float kTopBarY = 20;
+constexpr float kTopBandH = 104;
 constexpr float kCarouselY = 108;
 constexpr float kCellW = 480, kPictureH = 640, kCellH = 788, kCellGap = 24;
 constexpr float kDotsY = 906, kDot = 18;
@@ -67,31 +68,6 @@ constexpr std::array<WorldLook, 6> kWorldLooks{{{0x2F7D4F, 0x3E9A60, 0x8FDB9A},
                                                 {0x4B3F8A, 0x6553B0, 0xC2B2FF},
                                                 {0x2A2E45, 0x3D4266, 0x93A5E0}}};
 
-RectTransform* At(GameObject* o, float x, float y, float w, float h) { return UiKit::Fixed(o, {0, 0}, {x, y}, {w, h}, {0, 0}); }
-
-// Anchored in fractions of the parent (so it scales with it).
-RectTransform* Frac(GameObject* o, Vector2 min, Vector2 max) {
-  RectTransform* rt = UiKit::Stretch(o);
-  rt->anchorMin = min;
-  rt->anchorMax = max;
-  return rt;
-}
-
-GameObject* NewInactive(engine::Scene& scene, const std::string& name) {
-  GameObject* o = scene.CreateObject(name);
-  o->AddComponent<RectTransform>();
-  o->SetActive(false);
-  return o;
-}
-
-engine::CanvasGroup* Group(GameObject* o, bool visible) {
-  auto* group = o->AddComponent<engine::CanvasGroup>();
-  group->alpha = visible ? 1.0f : 0.0f;
-  group->interactable = visible;
-  group->blocksRaycasts = visible;
-  return group;
-}
-
 // The world's picture: its sprite, or a drawn battlefield (ground, the ring the enemies walk to
 // and the turret in the middle) in the world's colours.
 GameObject* WorldPicture(GameObject* parent, const std::string& name, int world, float dim) {
@@ -106,21 +82,21 @@ GameObject* WorldPicture(GameObject* parent, const std::string& name, int world,
   UiKit::Stretch(picture->gameObject());
   if (!picture->sprite.empty()) return picture->gameObject();
   Image* inner = UiKit::Panel(picture->gameObject(), "ground", shade(look.inner), 200);
-  Frac(inner->gameObject(), {0.1f, 0.12f}, {0.9f, 0.88f});
+  UiKit::Frac(inner->gameObject(), {0.1f, 0.12f}, {0.9f, 0.88f});
   Image* ring = UiKit::Panel(picture->gameObject(), "ring", shade(look.ring), 1000);
-  Frac(ring->gameObject(), {0.36f, 0.3f}, {0.64f, 0.7f});
+  UiKit::Frac(ring->gameObject(), {0.36f, 0.3f}, {0.64f, 0.7f});
   Image* pad = UiKit::Panel(picture->gameObject(), "pad", shade(look.inner), 1000);
-  Frac(pad->gameObject(), {0.39f, 0.34f}, {0.61f, 0.66f});
+  UiKit::Frac(pad->gameObject(), {0.39f, 0.34f}, {0.61f, 0.66f});
   Image* turret = UiKit::Panel(picture->gameObject(), "turret", shade(0x28325E), 1000);
-  Frac(turret->gameObject(), {0.44f, 0.42f}, {0.56f, 0.58f});
+  UiKit::Frac(turret->gameObject(), {0.44f, 0.42f}, {0.56f, 0.58f});
   Image* core = UiKit::Panel(picture->gameObject(), "core", shade(0x4FE3EE), 1000);
-  Frac(core->gameObject(), {0.475f, 0.47f}, {0.525f, 0.53f});
+  UiKit::Frac(core->gameObject(), {0.475f, 0.47f}, {0.525f, 0.53f});
   for (Image* part : {inner, ring, pad, turret, core}) part->raycastTarget = false;
   return picture->gameObject();
 }
 
 GameObject* BuildWorldImage(engine::Scene& scene, int world) {
-  GameObject* root = NewInactive(scene, "World_Image_" + std::to_string(world));
+  GameObject* root = UiKit::TemplateRoot(scene, "World_Image_" + std::to_string(world));
   UiKit::Stretch(root);
   auto* controller = root->AddComponent<WorldTileImageController>();
   controller->tileImageObject = WorldPicture(root, "tileImage", world, 1);
@@ -142,12 +118,12 @@ GameObject* BuildWorldImage(engine::Scene& scene, int world) {
 }
 
 GameObject* BuildWorldTile(engine::Scene& scene) {
-  GameObject* cell = NewInactive(scene, "WorldTile");
+  GameObject* cell = UiKit::TemplateRoot(scene, "WorldTile");
   // The home view dims the tiles beside the selected one through this group.
   cell->AddComponent<engine::CanvasGroup>();
   auto* tile = cell->AddComponent<WorldTileController>();
   GameObject* holder = UiKit::Node(cell, "worldImageHolder");
-  At(holder, 0, 0, kCellW, kPictureH);
+  UiKit::At(holder, 0, 0, kCellW, kPictureH);
   tile->worldImageHolder = holder;
 
   // Name and best wave sit on the picture's foot, outlined so they read on any world's art.
@@ -157,55 +133,47 @@ GameObject* BuildWorldTile(engine::Scene& scene) {
   };
   tile->worldNameTxt = UiKit::Label(cell, "worldNameTxt", "", UiKit::kTitleSize, UiKit::kText, true);
   overlay(tile->worldNameTxt);
-  At(tile->worldNameTxt->gameObject(), 24, kPictureH - 136, kCellW - 48, 64);
+  UiKit::At(tile->worldNameTxt->gameObject(), 24, kPictureH - 136, kCellW - 48, 64);
   tile->bestWaveTxt = UiKit::Label(cell, "bestWaveTxt", "", 32, UiKit::kCyan, true);
   overlay(tile->bestWaveTxt);
-  At(tile->bestWaveTxt->gameObject(), 24, kPictureH - 74, kCellW - 48, 44);
+  UiKit::At(tile->bestWaveTxt->gameObject(), 24, kPictureH - 74, kCellW - 48, 44);
 
   tile->infoTxt = UiKit::Label(cell, "infoTxt", "", UiKit::kSmallSize, UiKit::kTextDim);
   tile->infoTxt->options.wrap = true;
-  At(tile->infoTxt->gameObject(), 8, kPictureH + 6, kCellW - 16, 70);
+  UiKit::At(tile->infoTxt->gameObject(), 8, kPictureH + 6, kCellW - 16, 70);
   tile->waveRewardsHolder = UiKit::Node(cell, "waveRewardsHolder");
-  At(tile->waveRewardsHolder, 0, kPictureH + 80, kCellW, kCellH - kPictureH - 80);
+  UiKit::At(tile->waveRewardsHolder, 0, kPictureH + 80, kCellW, kCellH - kPictureH - 80);
   return cell;
 }
 
 GameObject* BuildPageDot(engine::Scene& scene) {
-  GameObject* dot = NewInactive(scene, "PageDot");
+  GameObject* dot = UiKit::TemplateRoot(scene, "PageDot");
   Image* image = dot->AddComponent<Image>();
   image->cornerRadius = 100;
   image->raycastTarget = false;
   return dot;
 }
 
-UiKit::CurrencyChip ChipAt(GameObject* parent, const std::string& name, UiKit::Currency currency, float x) {
-  UiKit::CurrencyChip chip = UiKit::Chip(parent, name, currency);
-  At(chip.object, x, kTopBarY, 212, UiKit::kChipHeight);
-  return chip;
-}
-
 HomeView* BuildHome(GameObject* canvas) {
   GameObject* root = UiKit::Node(canvas, "HomeView");
   UiKit::Stretch(root);
-  Group(root, true);
+  UiKit::Group(root, true);
   Image* background = root->AddComponent<Image>();
   background->color = UiKit::kBackground;
   auto* home = root->AddComponent<HomeView>();
   home->canvasGroup = root->GetComponent<engine::CanvasGroup>();
 
-  // A darker band holds the currencies, apart from the carousel.
+  // A darker band, apart from the carousel, under the home currency bar (the battle screen's
+  // mainMenuResourcesHolder, drawn over home).
   Image* band = UiKit::Panel(root, "topBand", UiKit::kPanel, 0);
   band->raycastTarget = false;
   band->color.a = 0.7f;
-  At(band->gameObject(), 0, 0, 720, kTopBarY * 2 + UiKit::kChipHeight);
-  home->goldAmountTxt = ChipAt(root, "goldChip", UiKit::Currency::Gold, 24).amount;
-  home->gemsAmountTxt = ChipAt(root, "gemsChip", UiKit::Currency::Gem, 254).amount;
-  home->crystalsAmountTxt = ChipAt(root, "crystalsChip", UiKit::Currency::Crystal, 484).amount;
+  UiKit::At(band->gameObject(), 0, 0, 720, kTopBandH);
 
   // The carousel: a viewport with the scroll view, the grid of tiles as its content. Neighbouring
   // tiles peek in at the sides, so the player sees there is more to swipe to.
   GameObject* viewport = UiKit::Node(root, "worldCarousel");
-  At(viewport, (720 - kCellW) / 2, kCarouselY, kCellW, kCellH);
+  UiKit::At(viewport, (720 - kCellW) / 2, kCarouselY, kCellW, kCellH);
   Image* catcher = viewport->AddComponent<Image>();
   catcher->color = Color::Clear();
   auto* scroll = viewport->AddComponent<engine::ScrollRect>();
@@ -253,12 +221,12 @@ HomeView* BuildHome(GameObject* canvas) {
 
   // The idle reward's bar goes here.
   GameObject* idle = UiKit::Node(root, "idleRewardHolder");
-  At(idle, 40, kIdleBarY, 640, kIdleBarH);
+  UiKit::At(idle, 40, kIdleBarY, 640, kIdleBarH);
 
   const float battleX = (720 - kBattleW) / 2;
   UiKit::KitButton battle = UiKit::Button(root, "battleButton", UiKit::ButtonStyle::Green,
                                           engine::Localization::Get("HOME_BATTLE"), "", "", UiKit::kTitleSize);
-  At(battle.object, battleX, kBattleY, kBattleW, kBattleH);
+  UiKit::At(battle.object, battleX, kBattleY, kBattleW, kBattleH);
   battle.button->AddListener([home] { home->GoBattle(); });
   home->battleButton = battle.object;
   home->battleTxt = battle.label;
@@ -266,7 +234,7 @@ HomeView* BuildHome(GameObject* canvas) {
   UiKit::KitButton locked = UiKit::Button(root, "battleLockedButton", UiKit::ButtonStyle::Grey,
                                           engine::Localization::Get("HOME_UNLOCK_INFO_LOCKED"), "Sprites/UI/Icon_Lock", "",
                                           UiKit::kHeadingSize);
-  At(locked.object, battleX, kBattleY, kBattleW, kBattleH);
+  UiKit::At(locked.object, battleX, kBattleY, kBattleW, kBattleH);
   locked.button->AddListener([home] { home->ShowLockedWorldInfo(); });
   home->battleLockedButton = locked.object;
   home->battleLockedTxt = locked.label;
@@ -275,14 +243,14 @@ HomeView* BuildHome(GameObject* canvas) {
   const float sideY = kBattleY + (kBattleH - 104) / 2 - 4;
   UiKit::KitButton achievements =
       UiKit::RoundButton(root, "achievementsButton", UiKit::ButtonStyle::Blue, "Sprites/UI/Icon_Achievements", "★");
-  At(achievements.object, 40, sideY, 104, 104);
+  UiKit::At(achievements.object, 40, sideY, 104, 104);
   achievements.button->AddListener([home] { home->OpenQuests(); });
   home->achievementsButton = achievements.object;
   achievements.object->SetActive(false);
 
   UiKit::KitButton extraGold =
       UiKit::RoundButton(root, "extraGoldBtn", UiKit::ButtonStyle::Orange, UiKit::CurrencyIcon(UiKit::Currency::Gold), "+");
-  At(extraGold.object, 720 - 40 - 104, sideY, 104, 104);
+  UiKit::At(extraGold.object, 720 - 40 - 104, sideY, 104, 104);
   extraGold.button->AddListener([home] { home->OpenExtraGold(); });
   home->extraGoldBtn = extraGold.object;
   extraGold.object->SetActive(false);
@@ -302,7 +270,7 @@ TabParts BuildTab(engine::Scene& scene, GameObject* bar, const std::string& name
                   const std::string& symbol, bool lockable, std::function<void()> onClick) {
   constexpr float kTabW = 720.0f / BottomHomeTab::kTabCount;
   GameObject* tab = UiKit::Node(bar, name);
-  At(tab, kTabW * static_cast<float>(slot), 0, kTabW, kTabBarH);
+  UiKit::At(tab, kTabW * static_cast<float>(slot), 0, kTabW, kTabBarH);
   Image* image = tab->AddComponent<Image>();
   image->cornerRadius = 26;
   image->color = Color::Clear();
@@ -353,9 +321,9 @@ TabParts BuildTab(engine::Scene& scene, GameObject* bar, const std::string& name
 
 BottomHomeTab* BuildTabBar(engine::Scene& scene, GameObject* canvas) {
   GameObject* root = UiKit::Node(canvas, "BottomHomeTab");
-  At(root, 0, kTabBarY, 720, kTabBarH);
+  UiKit::At(root, 0, kTabBarY, 720, kTabBarH);
   // Hidden until start-up shows it (a new player starts without it).
-  Group(root, false);
+  UiKit::Group(root, false);
   Image* edge = root->AddComponent<Image>();
   edge->color = UiKit::kPanelEdge;
   Image* bar = UiKit::Panel(root, "bar", UiKit::kPanel, 0);
@@ -393,7 +361,7 @@ BottomHomeTab* BuildTabBar(engine::Scene& scene, GameObject* canvas) {
 NotifyView* BuildToast(GameObject* canvas) {
   GameObject* root = UiKit::Node(canvas, "NotifyView");
   UiKit::Fixed(root, {0.5f, 0}, {0, 840}, {640, 104});
-  Group(root, false);
+  UiKit::Group(root, false);
   // The toast never takes taps: it only tells.
   Image* edge = root->AddComponent<Image>();
   edge->color = UiKit::kTeal;
@@ -408,15 +376,6 @@ NotifyView* BuildToast(GameObject* canvas) {
   toast->contentTxt->options.wrap = true;
   UiKit::Stretch(toast->contentTxt->gameObject(), 28, 10, 28, 10);
   return toast;
-}
-
-// Keeps what another part connected first, then runs the home side's work.
-void Chain(std::function<void()>& hook, std::function<void()> mine) {
-  std::function<void()> before = hook;
-  hook = [before, mine] {
-    if (before) before();
-    mine();
-  };
 }
 
 }  // namespace

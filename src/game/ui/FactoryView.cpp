@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/Localization.h"
-#include "engine/anim/Animator.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPool.h"
@@ -28,8 +27,6 @@
 #include "game/upgrades/DataManager.h"
 
 namespace {
-constexpr FactoryView::Tab kTabs[] = {FactoryView::Tab::ATTACK, FactoryView::Tab::DEFENSE, FactoryView::Tab::RESOURCE,
-                                      FactoryView::Tab::ALLIES};
 constexpr const char* kIconFolder = "Sprites/UpgradeIcons/";
 
 void SetActive(engine::GameObject* o, bool active) {
@@ -55,49 +52,32 @@ std::string Replace(std::string text, const std::string& placeholder, const std:
 float CurrentGold() { return GameManager::instance ? GameManager::instance->currentGold : 0.0f; }
 }  // namespace
 
-UpgradeItemModel::TYPE FactoryView::ListOf(Tab tab) {
+FactoryView::UnlockTexts FactoryView::Unlocking(Tab tab) {
   switch (tab) {
-    case Tab::ATTACK: return UpgradeItemModel::TYPE::ATK;
-    case Tab::DEFENSE: return UpgradeItemModel::TYPE::HP;
-    case Tab::RESOURCE: return UpgradeItemModel::TYPE::COIN;
-    case Tab::ALLIES: break;
-  }
-  return UpgradeItemModel::TYPE::SATELLITE;
-}
-
-FactoryView::TabParts FactoryView::Parts(Tab tab) {
-  switch (tab) {
-    case Tab::ATTACK:
-      return {atkTabOn,      atkTabOff,     atkTabAnimator, itemAttackObject, attackObjectRoot, attackView,
-              &attackItemList, unlockAtkName, unlockAtkDes,  unlockAtkPrice,   unlockAtkText,    &atkUnlockParts};
-    case Tab::DEFENSE:
-      return {defenseTabOn, defenseTabOff, defenseTabAnimator, itemHpObject,  hpObjectRoot, hpView,
-              &hpItemList,  unlockHpName,  unlockHpDes,        unlockHpPrice, unlockHpText, &hpUnlockParts};
+    case Tab::ATTACK: return {unlockAtkName, unlockAtkDes, unlockAtkPrice, unlockAtkText, &atkUnlockParts};
+    case Tab::DEFENSE: return {unlockHpName, unlockHpDes, unlockHpPrice, unlockHpText, &hpUnlockParts};
     case Tab::RESOURCE:
-      return {resourceTabOn,      resourceTabOff,    resourceTabAnimator, itemResourceObject, coinObjectRoot,
-              resourceView,       &resourceItemList, unlockResourceName,  unlockResourceDes,  unlockResourcePrice,
-              unlockResourceText, &resourceUnlockParts};
+      return {unlockResourceName, unlockResourceDes, unlockResourcePrice, unlockResourceText, &resourceUnlockParts};
     case Tab::ALLIES: break;
   }
-  return {alliesTabOn,     alliesTabOff,     alliesTabAnimator, itemAlliesObject,  alliesObjectRoot, alliesView,
-          &alliesItemList, unlockAlliesName, unlockAlliesDes,   unlockAlliesPrice, unlockAlliesText, &alliesUnlockParts};
+  return {unlockAlliesName, unlockAlliesDes, unlockAlliesPrice, unlockAlliesText, &alliesUnlockParts};
 }
 
 engine::GameObject* FactoryView::UnlockPanel(Tab tab) const {
-  engine::Text* name = const_cast<FactoryView*>(this)->Parts(tab).name;
+  engine::Text* name = const_cast<FactoryView*>(this)->Unlocking(tab).name;
   return name ? name->gameObject()->parent() : nullptr;
 }
 
 void FactoryView::InitView() {
   // Rows are made again from the first one: copies of an earlier build go, so none is listed twice.
   for (Tab tab : kTabs) {
-    TabParts parts = Parts(tab);
-    for (UpgradeItem* row : *parts.rows)
+    Parts parts = PartsOf(tab);
+    for (UpgradeItem* row : parts.rows)
       if (row->gameObject() != parts.firstRow) {
         row->gameObject()->SetActive(false);  // gone from the list now; destroyed at the frame's end
         scene().Destroy(row->gameObject());
       }
-    parts.rows->clear();
+    parts.rows.clear();
   }
   // Built without the tap sound: nobody tapped anything yet.
   SelectTab(Tab::DEFENSE);
@@ -145,25 +125,13 @@ void FactoryView::ShowTab(Tab tab) {
 
 // Unlike the battle board, the list keeps where the player scrolled it.
 void FactoryView::SelectTab(Tab tab) {
-  currentTab = tab;
-  for (Tab t : kTabs) {
-    const bool chosen = t == tab;
-    TabParts parts = Parts(t);
-    SetActive(parts.on, chosen);
-    SetActive(parts.off, !chosen);
-    if (parts.animator) parts.animator->SetBool("Active", chosen);
-    if (parts.view) {
-      parts.view->alpha = chosen ? 1.0f : 0.0f;
-      parts.view->interactable = chosen;
-      parts.view->blocksRaycasts = chosen;
-    }
-  }
+  ShowChosenTab(tab);
   LoadRows(tab);
 }
 
 void FactoryView::LoadRows(Tab tab) {
-  TabParts parts = Parts(tab);
-  std::vector<UpgradeItem*>& rows = *parts.rows;
+  Parts parts = PartsOf(tab);
+  std::vector<UpgradeItem*>& rows = parts.rows;
   GameManager* gm = GameManager::instance;
   const DataManager* data = gm ? gm->dataManager : nullptr;
   const size_t lines = data ? data->GetList(ListOf(tab)).size() : 0;
@@ -211,11 +179,10 @@ void FactoryView::LoadRows(Tab tab) {
 }
 
 void FactoryView::FillRows(Tab tab) {
-  TabParts parts = Parts(tab);
   GameManager* gm = GameManager::instance;
   if (!gm || !gm->dataManager) return;
   std::vector<UpgradeItemModel>& lines = gm->dataManager->GetList(ListOf(tab));
-  for (UpgradeItem* row : *parts.rows)
+  for (UpgradeItem* row : PartsOf(tab).rows)
     if (row->itemID >= 0 && row->itemID < static_cast<int>(lines.size())) row->InitView(lines[static_cast<size_t>(row->itemID)]);
 }
 
@@ -254,7 +221,7 @@ void FactoryView::ShowUnlock(Tab tab) {
   const UpgradeItemModel::TYPE list = ListOf(tab);
   const ItemLock* tier = FactoryTiers::NextTier(list);
   if (!tier) return;
-  TabParts parts = Parts(tab);
+  UnlockTexts parts = Unlocking(tab);
   const std::string k = tier->attSet.empty() ? std::string() : tier->attSet.front();
   SetText(parts.name, engine::Localization::Get(k + "_SET_NAME"));
   SetText(parts.des, engine::Localization::Get(k + "_SET_DES"));
@@ -289,13 +256,13 @@ void FactoryView::ShowUnlock(Tab tab) {
 void FactoryView::HideUnlockPanel(Tab tab) { SetActive(UnlockPanel(tab), false); }
 
 void FactoryView::RebuildLayout(Tab tab) {
-  TabParts parts = Parts(tab);
-  if (parts.root)
-    if (auto* grid = parts.root->GetComponent<engine::GridLayoutGroup>()) grid->Arrange();
-  if (engine::RectTransform* viewport = parts.panel->listViewport) {
+  if (engine::GameObject* root = PartsOf(tab).root)
+    if (auto* grid = root->GetComponent<engine::GridLayoutGroup>()) grid->Arrange();
+  const UnlockPanelParts& parts = *Unlocking(tab).panel;
+  if (engine::RectTransform* viewport = parts.listViewport) {
     engine::GameObject* panel = UnlockPanel(tab);
     const bool shown = panel && panel->activeSelf();
-    viewport->SetStretch(0, 0, 0, shown ? parts.panel->panelRoom : 0);
+    viewport->SetStretch(0, 0, 0, shown ? parts.panelRoom : 0);
   }
 }
 
@@ -327,7 +294,7 @@ void FactoryView::Unlock(Tab tab) {
   // The new lines light up, so the player sees what the gold opened.
   const std::vector<ItemLock>* tiers = FactoryTiers::Tiers(list);
   const ItemLock& bought = (*tiers)[static_cast<size_t>(counter)];
-  for (UpgradeItem* row : *Parts(tab).rows) {
+  for (UpgradeItem* row : PartsOf(tab).rows) {
     if (!row->currentData || std::find(bought.attSet.begin(), bought.attSet.end(), row->currentData->nameID) == bought.attSet.end())
       continue;
     engine::GameObject* background = row->gameObject()->Find("background");
@@ -355,7 +322,7 @@ void FactoryView::RefreshUnlockLook(Tab tab) {
   int& shown = shownLook[static_cast<int>(tab)];
   if (look == shown) return;
   shown = look;
-  TabParts parts = Parts(tab);
+  UnlockTexts parts = Unlocking(tab);
   if (engine::Image* face = parts.panel->buttonFace) {
     // A drawn face changes picture (tinting the orange one would only muddy it); a flat one, colour.
     const std::string sprite = look ? "Sprites/UI/Button_Orange" : "Sprites/UI/Button_Grey";
@@ -363,14 +330,4 @@ void FactoryView::RefreshUnlockLook(Tab tab) {
     else face->color = UiKit::ButtonColor(look ? UiKit::ButtonStyle::Orange : UiKit::ButtonStyle::Grey);
   }
   if (parts.price) parts.price->color = look ? UiKit::kText : UiKit::kTextDim;
-}
-
-std::vector<UpgradeItem*> FactoryView::ShownRows(Tab tab) const {
-  std::vector<UpgradeItem*> shown;
-  engine::GameObject* root = const_cast<FactoryView*>(this)->Parts(tab).root;
-  if (!root) return shown;
-  for (engine::Transform* child : root->transform()->children())
-    if (child->gameObject()->activeSelf())
-      if (auto* row = child->gameObject()->GetComponent<UpgradeItem>()) shown.push_back(row);
-  return shown;
 }

@@ -10,23 +10,18 @@
 #include <vector>
 
 #include "game/ui/BaseView.h"
-#include "game/upgrades/UpgradeItemModel.h"
+#include "game/ui/UpgradeTabs.h"
 
 namespace engine {
-class Animator;
-class CanvasGroup;
 class GameObject;
 class Image;
 class RectTransform;
 class Text;
 }  // namespace engine
-struct ItemLock;
 class UpgradeItem;
 
-class FactoryView : public BaseView {
+class FactoryView : public BaseView, public UpgradeTabs {
  public:
-  enum class Tab { ATTACK = 0, DEFENSE = 1, RESOURCE = 2, ALLIES = 3 };
-
   // The parts of an unlock panel beyond its four texts, set in the scene.
   struct UnlockPanelParts {
     engine::Text* tierTxt = nullptr;          // "Tier 2 of 10"
@@ -39,41 +34,8 @@ class FactoryView : public BaseView {
     float panelRoom = 0;  // bottom inset of the list while the panel is shown
   };
 
-  // Scene-set, per tab, as on the battle board: the tab button's chosen and idle looks and its
-  // animator (bool "Active"), the first row (further rows are copies of itemTemplate), the rows'
-  // layout root, and the canvas group of the tab's page.
-  engine::GameObject* atkTabOn = nullptr;
-  engine::GameObject* atkTabOff = nullptr;
-  engine::Animator* atkTabAnimator = nullptr;
-  engine::GameObject* defenseTabOn = nullptr;
-  engine::GameObject* defenseTabOff = nullptr;
-  engine::Animator* defenseTabAnimator = nullptr;
-  engine::GameObject* resourceTabOn = nullptr;
-  engine::GameObject* resourceTabOff = nullptr;
-  engine::Animator* resourceTabAnimator = nullptr;
-  engine::GameObject* alliesTabOn = nullptr;
-  engine::GameObject* alliesTabOff = nullptr;
-  engine::Animator* alliesTabAnimator = nullptr;
-
-  engine::GameObject* itemAttackObject = nullptr;
-  engine::GameObject* itemHpObject = nullptr;
-  engine::GameObject* itemResourceObject = nullptr;
-  engine::GameObject* itemAlliesObject = nullptr;
+  // Scene-set, beside the tabs' parts (UpgradeTabs), as on the battle board: the rows' template.
   std::string itemTemplate = "Prefabs/UpgradeItem_Factory";
-
-  engine::GameObject* attackObjectRoot = nullptr;
-  engine::GameObject* hpObjectRoot = nullptr;
-  engine::GameObject* coinObjectRoot = nullptr;
-  engine::GameObject* alliesObjectRoot = nullptr;
-
-  engine::CanvasGroup* attackView = nullptr;
-  engine::CanvasGroup* hpView = nullptr;
-  engine::CanvasGroup* resourceView = nullptr;
-  engine::CanvasGroup* alliesView = nullptr;
-
-  engine::Text* attackValueTxt = nullptr;
-  engine::Text* hpValueTxt = nullptr;
-  engine::Text* attackSpeedValueTxt = nullptr;
 
   // The unlock panels' texts: tier name, what it brings, price, button label. A panel is the parent
   // object of its name text.
@@ -96,13 +58,6 @@ class FactoryView : public BaseView {
   UnlockPanelParts atkUnlockParts, hpUnlockParts, resourceUnlockParts, alliesUnlockParts;
 
   engine::Text* factoryTxt = nullptr;
-
-  // Set by code: the rows of each tab, row i showing line i of the tab's list.
-  std::vector<UpgradeItem*> attackItemList;
-  std::vector<UpgradeItem*> hpItemList;
-  std::vector<UpgradeItem*> resourceItemList;
-  std::vector<UpgradeItem*> alliesItemList;
-  Tab currentTab = Tab::ATTACK;
 
   // The rows need the upgrade lines, which the game controller builds when it starts.
   void Start() override { InitView(); }
@@ -142,28 +97,19 @@ class FactoryView : public BaseView {
   void ShowUnlockAllies();
   void ShowUnlock(Tab tab);
 
-  // The rows of a tab that are listed now, top to bottom.
-  std::vector<UpgradeItem*> ShownRows(Tab tab) const;
   // The tab's unlock panel (the parent of its name text); null when the scene set none.
   engine::GameObject* UnlockPanel(Tab tab) const;
-  static UpgradeItemModel::TYPE ListOf(Tab tab);
 
  private:
-  struct TabParts {
-    engine::GameObject* on;
-    engine::GameObject* off;
-    engine::Animator* animator;
-    engine::GameObject* firstRow;
-    engine::GameObject* root;
-    engine::CanvasGroup* view;
-    std::vector<UpgradeItem*>* rows;
+  // A tab's unlock panel: its four texts and the rest of its parts.
+  struct UnlockTexts {
     engine::Text* name;
     engine::Text* des;
     engine::Text* price;
     engine::Text* button;
     UnlockPanelParts* panel;
   };
-  TabParts Parts(Tab tab);
+  UnlockTexts Unlocking(Tab tab);
   void SelectTab(Tab tab);
   void LoadRows(Tab tab);
   void FillRows(Tab tab);

@@ -12,7 +12,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/core/NumberFormat.h"
 #include "game/quests/AchievementsController.h"
 #include "game/services/FirebaseController.h"
 #include "game/tutorial/TutorialController.h"
@@ -44,10 +43,7 @@ bool SomeAchievementReady() {
 
 int HomeView::SelectedWorld() const { return scrollRectSnapperInst ? scrollRectSnapperInst->currentSnap : 0; }
 
-void HomeView::Update() {
-  UpdateBattleButton();
-  RefreshAmounts(false);
-}
+void HomeView::Update() { UpdateBattleButton(); }
 
 void HomeView::UpdateBattleButton() {
   const GameManager* gm = GameManager::instance;
@@ -59,24 +55,6 @@ void HomeView::UpdateBattleButton() {
     bool open = gm->bestWaveList[static_cast<size_t>(s - 1)] > 49;
     SetActive(battleButton, open);
     SetActive(battleLockedButton, !open);
-  }
-}
-
-// Amounts are formatted only when they change.
-void HomeView::RefreshAmounts(bool force) {
-  const GameManager* gm = GameManager::instance;
-  if (!gm) return;
-  if (goldAmountTxt && (force || gm->currentGold != shownGold)) {
-    shownGold = gm->currentGold;
-    goldAmountTxt->text = NumberFormat::Format(shownGold, "n0");
-  }
-  if (gemsAmountTxt && (force || gm->currentGem != shownGems)) {
-    shownGems = gm->currentGem;
-    gemsAmountTxt->text = NumberFormat::FormatInt(shownGems, "n0");
-  }
-  if (crystalsAmountTxt && (force || gm->currentCrystal != shownCrystals)) {
-    shownCrystals = gm->currentCrystal;
-    crystalsAmountTxt->text = NumberFormat::FormatInt(shownCrystals, "n0");
   }
 }
 
@@ -152,7 +130,6 @@ void HomeView::ShowView() {
   SetActive(achievementsButton, step > 12);
   SetActive(extraGoldBtn, step > 16);
   UpdateBattleButton();
-  RefreshAmounts(true);
   FireTutorialHooks();
 }
 

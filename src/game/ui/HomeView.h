@@ -1,8 +1,9 @@
 #pragma once
-// The home screen: the carousel of worlds, the battle button for the world on screen, the player's
-// gold, gems and crystals, and the home buttons the tutorial unlocks. Showing home refreshes every
-// world tile (a battle may have opened the next world) and fires the tutorial steps that wait for
-// home. Home shows and hides at once, without a fade.
+// The home screen: the carousel of worlds, the battle button for the world on screen and the home
+// buttons the tutorial unlocks. The player's gold, gems and crystals over it are the home currency
+// bar's (the battle screen's mainMenuResourcesHolder). Showing home refreshes every world tile (a
+// battle may have opened the next world) and fires the tutorial steps that wait for home. Home shows
+// and hides at once, without a fade.
 
 #include <string>
 #include <vector>
@@ -32,10 +33,6 @@ class HomeView : public BaseView {
   engine::GameObject* questsPopUp = nullptr;
   AchievementsPopUpController* AchievementsPopUpControllerInst = nullptr;
   std::vector<WorldTileController*> worldTilesControllerList;  // index = world
-  // The player's amounts in the top bar.
-  engine::Text* goldAmountTxt = nullptr;
-  engine::Text* gemsAmountTxt = nullptr;
-  engine::Text* crystalsAmountTxt = nullptr;
 
   void Update() override;
   // Builds one tile per world and opens the carousel on the last played world.
@@ -59,11 +56,7 @@ class HomeView : public BaseView {
 
  private:
   void UpdateBattleButton();
-  void RefreshAmounts(bool force);
   void FireTutorialHooks();
   // The selected world's tile in full, the ones beside it dimmed.
   void FocusTile(int index, float seconds);
-
-  float shownGold = -1;
-  int shownGems = -1, shownCrystals = -1;
 };

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -19,9 +17,6 @@
 #include "game/upgrades/DataManager.h"
 
 namespace {
-constexpr MainBoard::Tab kTabs[] = {MainBoard::Tab::ATTACK, MainBoard::Tab::DEFENSE, MainBoard::Tab::RESOURCE,
-                                    MainBoard::Tab::ALLIES};
-
 void SetActive(engine::GameObject* o, bool active) {
   if (o && o->activeSelf() != active) o->SetActive(active);
 }
@@ -32,25 +27,6 @@ void ResetPlacement(engine::GameObject* row) {
   if (auto* rt = engine::RectTransform::Of(row)) rt->anchoredPosition = {};
 }
 }  // namespace
-
-MainBoard::TabParts MainBoard::Parts(Tab tab) const {
-  auto* self = const_cast<MainBoard*>(this);
-  switch (tab) {
-    case Tab::ATTACK:
-      return {atkTabOn, atkTabOff, atkTabAnimator, itemAttackObject, attackObjectRoot, attackView, &self->attackItemList,
-              UpgradeItemModel::TYPE::ATK};
-    case Tab::DEFENSE:
-      return {defenseTabOn, defenseTabOff, defenseTabAnimator, itemHpObject, hpObjectRoot, hpView, &self->hpItemList,
-              UpgradeItemModel::TYPE::HP};
-    case Tab::RESOURCE:
-      return {resourceTabOn, resourceTabOff, resourceTabAnimator, itemResourceObject, coinObjectRoot, resourceView,
-              &self->resourceItemList, UpgradeItemModel::TYPE::COIN};
-    case Tab::ALLIES:
-      break;
-  }
-  return {alliesTabOn, alliesTabOff, alliesTabAnimator, itemAlliesObject, allieseObjectRoot, alliesView,
-          &self->allieseItemList, UpgradeItemModel::TYPE::SATELLITE};
-}
 
 const std::vector<ItemLock>* MainBoard::Tiers(Tab tab) const {
   const GameManager* gm = GameManager::instance;
@@ -89,21 +65,9 @@ void MainBoard::ClickAlliesTab() { ShowTab(Tab::ALLIES); }
 
 void MainBoard::ShowTab(Tab tab) {
   AudioManager::Play(&AudioManager::btnClickSfx);
-  currentTab = tab;
-  for (Tab t : kTabs) {
-    const bool chosen = t == tab;
-    TabParts parts = Parts(t);
-    SetActive(parts.on, chosen);
-    SetActive(parts.off, !chosen);
-    if (parts.animator) parts.animator->SetBool("Active", chosen);
-    if (parts.view) {
-      parts.view->alpha = chosen ? 1.0f : 0.0f;
-      parts.view->interactable = chosen;
-      parts.view->blocksRaycasts = chosen;
-    }
-  }
+  ShowChosenTab(tab);
   LoadRows(tab);
-  ScrollToTop(Parts(tab).root);
+  ScrollToTop(PartsOf(tab).root);
 }
 
 // The list starts at its top again; a glide left over from the last visit stops.
@@ -118,11 +82,11 @@ void MainBoard::ScrollToTop(engine::GameObject* root) {
 }
 
 void MainBoard::LoadRows(Tab tab) {
-  TabParts parts = Parts(tab);
-  std::vector<UpgradeItem*>& rows = *parts.rows;
+  Parts parts = PartsOf(tab);
+  std::vector<UpgradeItem*>& rows = parts.rows;
   const GameManager* gm = GameManager::instance;
   const DataManager* data = gm ? gm->dataManager : nullptr;
-  const size_t lines = data ? data->GetList(parts.list).size() : 0;
+  const size_t lines = data ? data->GetList(ListOf(tab)).size() : 0;
 
   // First visit: the scene's row is row 0 and every further line gets a copy.
   if (rows.empty() && parts.firstRow && lines > 0) {
@@ -163,11 +127,10 @@ void MainBoard::LoadRows(Tab tab) {
 }
 
 void MainBoard::FillRows(Tab tab) {
-  TabParts parts = Parts(tab);
   GameManager* gm = GameManager::instance;
   if (!gm || !gm->dataManager) return;
-  std::vector<UpgradeItemModel>& lines = gm->dataManager->GetList(parts.list);
-  for (UpgradeItem* row : *parts.rows) {
+  std::vector<UpgradeItemModel>& lines = gm->dataManager->GetList(ListOf(tab));
+  for (UpgradeItem* row : PartsOf(tab).rows) {
     if (row->itemID >= 0 && row->itemID < static_cast<int>(lines.size()))
       row->InitView(lines[static_cast<size_t>(row->itemID)]);
   }
@@ -198,14 +161,4 @@ void MainBoard::UpdateTextInBar() {
   if (hpValueTxt) hpValueTxt->text = GlobalVars::floatToString(turret ? turret->HPMax : 0.0f, "F2");
   const double speed = gm && gm->dataManager ? gm->dataManager->GetValue(UpgradeItemModel::TYPE::ATK, 2) : 0.0;
   if (attackSpeedValueTxt) attackSpeedValueTxt->text = GlobalVars::floatToString(static_cast<float>(speed), "F2");
-}
-
-std::vector<UpgradeItem*> MainBoard::ShownRows(Tab tab) const {
-  TabParts parts = Parts(tab);
-  std::vector<UpgradeItem*> shown;
-  if (!parts.root) return shown;
-  for (engine::Transform* child : parts.root->transform()->children())
-    if (child->gameObject()->activeSelf())
-      if (auto* row = child->gameObject()->GetComponent<UpgradeItem>()) shown.push_back(row);
-  return shown;
 }

@@ -4,12 +4,15 @@
 
 #include "engine/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ui/ClickButtonEffectMenu.h"
+#include "game/ui/battle/LocalizedLabel.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -40,10 +43,44 @@ RectTransform* UiKit::Stretch(GameObject* object, float left, float top, float r
   return rt;
 }
 
+RectTransform* UiKit::At(GameObject* object, float x, float y, float w, float h) {
+  return Fixed(object, {0, 0}, {x, y}, {w, h}, {0, 0});
+}
+
+RectTransform* UiKit::Frac(GameObject* object, Vector2 min, Vector2 max) {
+  RectTransform* rt = Stretch(object);
+  rt->anchorMin = min;
+  rt->anchorMax = max;
+  return rt;
+}
+
 GameObject* UiKit::Node(GameObject* parent, const std::string& name) {
   GameObject* o = parent->CreateChild(name);
   o->AddComponent<RectTransform>();
   return o;
+}
+
+GameObject* UiKit::TemplateRoot(engine::Scene& scene, const std::string& name) {
+  GameObject* o = scene.CreateObject(name);
+  o->AddComponent<RectTransform>();
+  o->SetActive(false);
+  return o;
+}
+
+engine::CanvasGroup* UiKit::Group(GameObject* object, bool visible) {
+  auto* group = object->AddComponent<engine::CanvasGroup>();
+  group->alpha = visible ? 1.0f : 0.0f;
+  group->interactable = visible;
+  group->blocksRaycasts = visible;
+  return group;
+}
+
+GameObject* UiKit::Card(GameObject* parent, const std::string& name, float x, float y, float w, float h) {
+  Image* edge = Panel(parent, name, kPanelEdge, 38);
+  At(edge->gameObject(), x, y, w, h);
+  Image* card = Panel(edge->gameObject(), "card", kPanel, 36);
+  Stretch(card->gameObject(), 3, 3, 3, 3);
+  return card->gameObject();
 }
 
 Image* UiKit::Panel(GameObject* parent, const std::string& name, Color color, float cornerRadius) {
@@ -76,6 +113,18 @@ Text* UiKit::Label(GameObject* parent, const std::string& name, const std::strin
   label->options.bestFit = true;
   label->options.minSize = std::max(10, size * 7 / 10);
   return label;
+}
+
+Text* UiKit::Localized(GameObject* parent, const std::string& name, const std::string& key, int size, Color color,
+                       bool bold) {
+  Text* text = Label(parent, name, "", size, color, bold);
+  LocalizedLabel::Attach(text, key);
+  return text;
+}
+
+Text* UiKit::Outlined(Text* text, float outline) {
+  text->options.outline = outline;
+  return text;
 }
 
 Image* UiKit::Icon(GameObject* parent, const std::string& name, const std::string& sprite, Color fallback,
@@ -164,6 +213,15 @@ UiKit::KitButton UiKit::Button(GameObject* parent, const std::string& name, Butt
     kit.label = Label(kit.object, "label", label, labelSize, kText, true);
     Stretch(kit.label->gameObject(), hasIcon ? 96 : 20, 6, 20, kLip + 6);
   }
+  return kit;
+}
+
+UiKit::KitButton UiKit::LocalizedButton(GameObject* parent, const std::string& name, ButtonStyle style,
+                                        const std::string& key, const std::string& iconSprite,
+                                        const std::string& iconSymbol, int labelSize) {
+  // A placeholder label makes Button build and place the label; the key's text replaces it at once.
+  KitButton kit = Button(parent, name, style, " ", iconSprite, iconSymbol, labelSize);
+  if (kit.label) LocalizedLabel::Attach(kit.label, key);
   return kit;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game's interface kit: one flat style for every screen. Builders create consistently styled
-// objects (panels, buttons with icon and label that shrink when pressed, labels, icons, progress
-// bars, currency chips) and one palette keeps the colours together: navy backgrounds, teal/cyan
+// objects (panels, cards, buttons with icon and label that shrink when pressed, labels fixed or
+// localised, icons, progress bars, currency chips) and one palette keeps the colours together: navy backgrounds, teal/cyan
 // accents for the player, gold for gold, pink for gems, light blue for crystals.
 //
 // Sprites come from the resource folder when they exist; a missing sprite falls back to a flat,
@@ -15,9 +15,11 @@
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class GameObject;
 class Image;
 class RectTransform;
+class Scene;
 class Slider;
 class Text;
 }  // namespace engine
@@ -80,9 +82,20 @@ class UiKit {
   // Stretched over the parent with insets.
   static engine::RectTransform* Stretch(engine::GameObject* object, float left = 0, float top = 0, float right = 0,
                                         float bottom = 0);
+  // The screens' own layout: the top-left corner at (x, y) px of the parent (y down), w x h px.
+  static engine::RectTransform* At(engine::GameObject* object, float x, float y, float w, float h);
+  // Anchored in fractions of the parent (min and max corners), so it scales with it.
+  static engine::RectTransform* Frac(engine::GameObject* object, engine::Vector2 min, engine::Vector2 max);
 
   // An empty interface object (a holder for other elements).
   static engine::GameObject* Node(engine::GameObject* parent, const std::string& name);
+  // A template's root interface object, inactive, so spawning places it before its enable hooks run.
+  static engine::GameObject* TemplateRoot(engine::Scene& scene, const std::string& name);
+  // A canvas group that shows its subtree and takes its taps, or hides and locks it.
+  static engine::CanvasGroup* Group(engine::GameObject* object, bool visible);
+  // A card: a lighter edge placed at (x, y, w, h) around a panel; returns the panel for the content.
+  static engine::GameObject* Card(engine::GameObject* parent, const std::string& name, float x, float y, float w,
+                                  float h);
   // A flat rounded panel.
   static engine::Image* Panel(engine::GameObject* parent, const std::string& name, engine::Color color,
                               float cornerRadius = kRadius);
@@ -92,6 +105,11 @@ class UiKit {
   // A label; it never takes taps. Best fit shrinks long translations down to 70% of size.
   static engine::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text, int size,
                              engine::Color color = kText, bool bold = false);
+  // A label showing the localised text of key, read again after a language change.
+  static engine::Text* Localized(engine::GameObject* parent, const std::string& name, const std::string& key, int size,
+                                 engine::Color color, bool bold = true);
+  // Draws an outline around the text's glyphs (labels over busy pictures); returns the text.
+  static engine::Text* Outlined(engine::Text* text, float outline = 3);
   // An icon: the sprite drawn as it is, or, when it is missing, a disc in fallback with symbol on it.
   static engine::Image* Icon(engine::GameObject* parent, const std::string& name, const std::string& sprite,
                              engine::Color fallback, const std::string& symbol);
@@ -102,6 +120,10 @@ class UiKit {
   static KitButton Button(engine::GameObject* parent, const std::string& name, ButtonStyle style,
                           const std::string& label, const std::string& iconSprite = "",
                           const std::string& iconSymbol = "", int labelSize = kHeadingSize);
+  // A kit button whose label shows the localised text of key.
+  static KitButton LocalizedButton(engine::GameObject* parent, const std::string& name, ButtonStyle style,
+                                   const std::string& key, const std::string& iconSprite = "",
+                                   const std::string& iconSymbol = "", int labelSize = kHeadingSize);
   // A round button holding one icon, in the style's colour (flat: button sprites are made wide).
   static KitButton RoundButton(engine::GameObject* parent, const std::string& name, ButtonStyle style,
                                const std::string& iconSprite, const std::string& iconSymbol);

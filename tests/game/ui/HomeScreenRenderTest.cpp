@@ -2,49 +2,17 @@
 // world must be those controls, not something covering them. Set RINGWARDEN_SCREENSHOTS to a
 // folder to keep the pictures.
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
+#include <cmath>
 
 #include "HomeFixture.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SceneRenderer.h"
+#include "ScreenshotFixture.h"
 #include "game/ui/UiKit.h"
 
 namespace {
 
-class HomeScreenRenderTest : public HomeFixture {
+class HomeScreenRenderTest : public ScreenshotFixture<HomeFixture> {
  protected:
-  void SetUp() override {
-    HomeFixture::SetUp();
-    ASSERT_TRUE(renderer.OpenOffscreen());
-  }
-  void TearDown() override {
-    if (surface) SDL_FreeSurface(surface);
-    renderer.Close();
-    HomeFixture::TearDown();
-  }
-
-  void Shoot(const std::string& name) {
-    engine::SceneRenderer::Draw(renderer);
-    std::filesystem::path file = std::filesystem::path(testing::TempDir()) / (name + ".png");
-    if (const char* dir = std::getenv("RINGWARDEN_SCREENSHOTS")) file = std::filesystem::path(dir) / (name + ".png");
-    ASSERT_TRUE(renderer.SavePNG(file.string()));
-    if (surface) SDL_FreeSurface(surface);
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    ASSERT_NE(loaded, nullptr);
-    surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(surface, nullptr);
-  }
-
-  engine::Color Pixel(engine::Vector2 at) const {
-    auto* p = static_cast<const Uint8*>(surface->pixels) + static_cast<int>(at.y) * surface->pitch + static_cast<int>(at.x) * 4;
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
-  }
   static bool Near(engine::Color a, engine::Color b) {
     return std::abs(a.r - b.r) < 0.06f && std::abs(a.g - b.g) < 0.06f && std::abs(a.b - b.b) < 0.06f;
   }
@@ -53,9 +21,6 @@ class HomeScreenRenderTest : public HomeFixture {
   static bool Greyish(engine::Color c) {
     return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 0.15f && c.r > 0.3f;
   }
-
-  engine::Renderer renderer;
-  SDL_Surface* surface = nullptr;
 };
 
 }  // namespace

@@ -3,8 +3,12 @@
 
 #include "HomeFixture.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InterfaceWalk.h"
 #include "game/quests/AchievementsController.h"
 #include "game/tutorial/TutorialStepController.h"
+#include "game/ui/GameView.h"
+#include "game/ui/UiKit.h"
 #include "game/ui/WorldTileImageController.h"
 
 class HomeViewTest : public HomeFixture {
@@ -17,7 +21,51 @@ class HomeViewTest : public HomeFixture {
     home()->scrollRectSnapperInst->snapTo(world);
     Seconds(0.5f);
   }
+  // The gold amounts a player sees: texts beside the gold icon that are drawn (active, not faded
+  // out, on screen and not clipped away).
+  static std::vector<std::string> VisibleGoldCounters() {
+    std::vector<std::string> shown;
+    const std::string goldIcon = UiKit::CurrencyIcon(UiKit::Currency::Gold);
+    engine::InterfaceWalk::Walk([&](const engine::InterfaceNode& node) {
+      auto* text = node.object->GetComponent<engine::Text>();
+      engine::GameObject* parent = node.object->parent();
+      const engine::Rect drawn = engine::InterfaceWalk::Intersect(node.rect, node.clip);
+      if (!text || !parent || node.alpha < 0.05f || drawn.w <= 0 || drawn.h <= 0) return;
+      for (engine::Transform* sibling : parent->transform()->children()) {
+        auto* icon = sibling->gameObject()->GetComponent<engine::Image>();
+        if (icon && sibling->gameObject()->activeSelf() && icon->sprite == goldIcon) {
+          shown.push_back(text->text);
+          return;
+        }
+      }
+    });
+    return shown;
+  }
 };
+
+TEST_F(HomeViewTest, OneGoldCounterShowsTheStoredGoldAtHomeInABattleAndBackHome) {
+  using Shown = std::vector<std::string>;
+  engine::Prefs::SetFloat("Gold", 12345);
+  Start({{5, 0, 0, 0, 0, 0}});
+  Seconds(1.2f);  // the counter counts up to the stored amount
+  EXPECT_EQ(VisibleGoldCounters(), Shown{"12,345"}) << "home shows one currency bar";
+  engine::GameObject* homeBar = ui->gameView->mainMenuResourcesHolder;
+  ASSERT_TRUE(homeBar && homeBar->activeSelf());
+
+  gm->SubGold(345);
+  Seconds(1.2f);
+  EXPECT_EQ(VisibleGoldCounters(), Shown{"12,000"}) << "and it follows what is spent at home";
+
+  ASSERT_TRUE(Tap("battleButton"));
+  Seconds(1.2f);
+  EXPECT_EQ(VisibleGoldCounters(), Shown{"12,000"}) << "in a battle only the battle screen's counter shows";
+  EXPECT_FALSE(homeBar->activeSelf());
+
+  gm->BackToHome();
+  Seconds(1.2f);
+  EXPECT_EQ(VisibleGoldCounters(), Shown{"12,000"}) << "back home, the one bar again";
+  EXPECT_EQ(engine::Prefs::GetFloat("Gold", 0), 12000);
+}
 
 TEST_F(HomeViewTest, WorldOpensWhenThePreviousBestWaveReachesFifty) {
   struct Case {

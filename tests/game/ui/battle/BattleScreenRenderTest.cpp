@@ -2,16 +2,10 @@
 // board, its rows and tabs and the counters must be what a player sees where they are, not covered
 // by something else. Set RINGWARDEN_SCREENSHOTS to a folder to keep the pictures.
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
 #include "../HomeFixture.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SceneRenderer.h"
+#include "../ScreenshotFixture.h"
 #include "game/scene/BattleScreenScene.h"
 #include "game/ui/GameView.h"
 #include "game/ui/MainBoard.h"
@@ -21,18 +15,8 @@
 
 namespace {
 
-class BattleScreenRenderTest : public HomeFixture {
+class BattleScreenRenderTest : public ScreenshotFixture<HomeFixture> {
  protected:
-  void SetUp() override {
-    HomeFixture::SetUp();
-    ASSERT_TRUE(renderer.OpenOffscreen());
-  }
-  void TearDown() override {
-    if (surface) SDL_FreeSurface(surface);
-    renderer.Close();
-    HomeFixture::TearDown();
-  }
-
   // The whole game, started past the tutorial.
   void StartGame() {
     engine::Prefs::SetInt("tutorialStepReached", 31);
@@ -40,41 +24,17 @@ class BattleScreenRenderTest : public HomeFixture {
     StoredValues::SetBool("isCardsUnlocked", true);
     engine::Prefs::SetInt("RemainRetrive", 3);
     engine::Prefs::SetInt("FirstData", 1);
-    scene = std::make_unique<engine::Scene>();
-    GameScene::Build(*scene);
-    gm = scene->FindObject("GameManager", true)->GetComponent<GameManager>();
-    ui = scene->FindObject("Canvas", true)->GetComponent<UIManager>();
+    BuildScene();
     // The game's scene has the battle and home; the battle screen joins it unless it already has.
     if (!ui->gameView) BattleScreenScene::Build(*scene, *gm, *ui);
     scene->Begin();
     Frames(30);
   }
 
-  void Shoot(const std::string& name) {
-    engine::SceneRenderer::Draw(renderer);
-    std::filesystem::path file = std::filesystem::path(testing::TempDir()) / (name + ".png");
-    if (const char* dir = std::getenv("RINGWARDEN_SCREENSHOTS")) file = std::filesystem::path(dir) / (name + ".png");
-    ASSERT_TRUE(renderer.SavePNG(file.string()));
-    if (surface) SDL_FreeSurface(surface);
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    ASSERT_NE(loaded, nullptr);
-    surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(surface, nullptr);
-  }
-
-  engine::Color Pixel(engine::Vector2 at) const {
-    auto* p = static_cast<const Uint8*>(surface->pixels) + static_cast<int>(at.y) * surface->pitch + static_cast<int>(at.x) * 4;
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
-  }
   static bool Greenish(engine::Color c) { return c.g > c.r + 0.2f && c.g > c.b + 0.2f; }
   static bool Greyish(engine::Color c) {
     return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 0.15f && c.r > 0.25f;
   }
-  engine::Rect RectOf(const std::string& path) const { return engine::RectTransform::Of(Find(path))->ScreenRect(); }
-
-  engine::Renderer renderer;
-  SDL_Surface* surface = nullptr;
 };
 
 }  // namespace

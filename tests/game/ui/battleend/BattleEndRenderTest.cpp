@@ -2,56 +2,19 @@
 // buttons and the advert must be those things, not something covering them. Set
 // RINGWARDEN_SCREENSHOTS to a folder to keep the pictures.
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
+#include "../ScreenshotFixture.h"
 #include "BattleEndFixture.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SceneRenderer.h"
 #include "game/ui/UiKit.h"
 
 namespace {
 
-class BattleEndRenderTest : public BattleEndFixture {
+class BattleEndRenderTest : public ScreenshotFixture<BattleEndFixture> {
  protected:
-  void SetUp() override {
-    BattleEndFixture::SetUp();
-    ASSERT_TRUE(renderer.OpenOffscreen());
-  }
-  void TearDown() override {
-    if (surface) SDL_FreeSurface(surface);
-    renderer.Close();
-    BattleEndFixture::TearDown();
-  }
-
-  void Shoot(const std::string& name) {
-    engine::SceneRenderer::Draw(renderer);
-    std::filesystem::path file = std::filesystem::path(testing::TempDir()) / (name + ".png");
-    if (const char* dir = std::getenv("RINGWARDEN_SCREENSHOTS")) file = std::filesystem::path(dir) / (name + ".png");
-    ASSERT_TRUE(renderer.SavePNG(file.string()));
-    if (surface) SDL_FreeSurface(surface);
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    ASSERT_NE(loaded, nullptr);
-    surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(surface, nullptr);
-  }
-
-  engine::Color Pixel(engine::Vector2 at) const {
-    auto* p = static_cast<const Uint8*>(surface->pixels) + static_cast<int>(at.y) * surface->pitch + static_cast<int>(at.x) * 4;
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
-  }
   static bool Near(engine::Color a, engine::Color b, float tolerance = 0.08f) {
     return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
   }
-  engine::Rect RectOf(const std::string& path) const { return engine::RectTransform::Of(Find(path))->ScreenRect(); }
-
-  engine::Renderer renderer;
-  SDL_Surface* surface = nullptr;
 };
 
 }  // namespace

@@ -28,10 +28,7 @@ class FactoryFixture : public HomeFixture {
     for (const auto& [key, value] : stored.ints) engine::Prefs::SetInt(key, value);
     StoredValues::SetIntArray("BestWaveList", {5});
     engine::Prefs::SetInt("tutorialStepReached", 31);
-    scene = std::make_unique<engine::Scene>();
-    GameScene::Build(*scene);
-    gm = scene->FindObject("GameManager", true)->GetComponent<GameManager>();
-    ui = scene->FindObject("Canvas", true)->GetComponent<UIManager>();
+    BuildScene();
     // The game scene may already build the battle screen and the Factory itself.
     if (!ui->gameView) BattleScreenScene::Build(*scene, *gm, *ui);
     if (!ui->factoryView) FactoryScene::Build(*scene, *gm, *ui);
@@ -88,10 +85,5 @@ class FactoryFixture : public HomeFixture {
   UpgradeItem* Row(const std::string& nameID) const {
     engine::GameObject* o = Find("FactoryView/UpgradeItem:" + nameID);
     return o ? o->GetComponent<UpgradeItem>() : nullptr;
-  }
-  std::string TextOf(const std::string& path) const {
-    engine::GameObject* o = Find(path);
-    auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
-    return text ? text->text : "<none>";
   }
 };

@@ -2,50 +2,16 @@
 // rows are not covered by the unlock panel, and the badge on the Factory tab is drawn on the bar.
 // Set RINGWARDEN_SCREENSHOTS to a folder to keep the pictures.
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
+#include "../ScreenshotFixture.h"
 #include "FactoryFixture.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SceneRenderer.h"
 #include "game/ui/UiKit.h"
 
 namespace {
 
-class FactoryScreenRenderTest : public FactoryFixture {
+class FactoryScreenRenderTest : public ScreenshotFixture<FactoryFixture> {
  protected:
-  void SetUp() override {
-    FactoryFixture::SetUp();
-    ASSERT_TRUE(renderer.OpenOffscreen());
-  }
-  void TearDown() override {
-    if (surface) SDL_FreeSurface(surface);
-    renderer.Close();
-    FactoryFixture::TearDown();
-  }
-
-  void Shoot(const std::string& name) {
-    engine::SceneRenderer::Draw(renderer);
-    std::filesystem::path file = std::filesystem::path(testing::TempDir()) / (name + ".png");
-    if (const char* dir = std::getenv("RINGWARDEN_SCREENSHOTS")) file = std::filesystem::path(dir) / (name + ".png");
-    ASSERT_TRUE(renderer.SavePNG(file.string()));
-    if (surface) SDL_FreeSurface(surface);
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    ASSERT_NE(loaded, nullptr);
-    surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(surface, nullptr);
-  }
-
-  engine::Color Pixel(engine::Vector2 at) const {
-    auto* p = static_cast<const Uint8*>(surface->pixels) + static_cast<int>(at.y) * surface->pitch + static_cast<int>(at.x) * 4;
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
-  }
-  engine::Rect RectOf(const std::string& path) const { return engine::RectTransform::Of(Find(path))->ScreenRect(); }
   // A point on a button's face, clear of its label and price.
   engine::Color FaceOf(const std::string& path) const {
     engine::Rect r = RectOf(path);
@@ -55,9 +21,6 @@ class FactoryScreenRenderTest : public FactoryFixture {
   static bool Greyish(engine::Color c) {
     return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 0.2f && c.r > 0.3f;
   }
-
-  engine::Renderer renderer;
-  SDL_Surface* surface = nullptr;
 };
 
 }  // namespace
