@@ -120,6 +120,24 @@ TEST(ContentCheck, EveryKeyTheCodeLooksUpHasAText) {
   EXPECT_GT(found, 0);
 }
 
+// The battle animates every enemy with its base picture, a second walking step and an attack pose.
+TEST(ContentCheck, EveryEnemyKindHasItsThreeFrames) {
+  auto enemies = ReadJson("Configs/Enemies.json");
+  ASSERT_TRUE(enemies.contains("enemyList") && !enemies["enemyList"].empty())
+      << "Configs/Enemies.json has no enemyList";
+  int index = 0;
+  for (const auto& kind : enemies["enemyList"]) {
+    const std::string sprite = kind.value("sprite", "").empty() ? "Sprites/Enemies/Enemy_" + std::to_string(index)
+                                                                : kind.value("sprite", "");
+    for (const char* suffix : {"", "_Walk2", "_Attack"}) {
+      const std::string frame = sprite + suffix;
+      EXPECT_TRUE(fs::exists(kAssets / (frame + ".svg")) || fs::exists(kAssets / (frame + ".png")))
+          << "Configs/Enemies.json kind " << index << ": no picture " << frame;
+    }
+    ++index;
+  }
+}
+
 // The SVG rasteriser ignores text, CSS and filters: a sprite that uses them would draw wrong.
 TEST(ContentCheck, SpritesUseOnlyWhatTheRasteriserDraws) {
   if (!fs::exists(kAssets / "Sprites")) GTEST_SKIP() << "no sprites yet";

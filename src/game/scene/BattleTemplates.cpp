@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/anim/SpriteAnimation.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -85,6 +88,39 @@ void AddEnemyAnimator(engine::GameObject* enemy) {
   animator->AddTransition({"Walk", "Idle", "Walk", false, false});
 }
 
+// The pictures of one enemy kind: its base sprite and the frames beside it named by suffix.
+struct EnemyFrames {
+  std::string base, walk, attack;
+};
+
+// Looked up once, when the template is registered: a missing frame shows the base picture.
+std::string FrameOr(const std::string& base, const char* suffix) {
+  const std::string frame = base + suffix;
+  const std::vector<std::string> pictures{".svg", ".png"};
+  if (engine::Resources::Exists(frame, pictures)) return frame;
+  if (engine::Resources::Exists(base, pictures))
+    engine::Log::Warning("enemy sprite '{}' has no frame '{}'; its base picture stands in", base, frame);
+  return base;
+}
+
+EnemyFrames FramesOf(const std::string& sprite) {
+  return {sprite, FrameOr(sprite, "_Walk2"), FrameOr(sprite, "_Attack")};
+}
+
+// Shows the animator's state on the body: the walk alternates two steps, the attack lunges at the
+// turret in its attack pose, and the dead fall over and fade while they vanish.
+void AddEnemySpriteAnimation(engine::GameObject* enemy, engine::SpriteRenderer* body, const EnemyController* controller,
+                             const EnemyFrames& frames) {
+  using Motion = engine::SpriteAnimation::Motion;
+  auto* animation = enemy->AddComponent<engine::SpriteAnimation>();
+  animation->target = body;
+  animation->lungeDirection = &controller->moveDir;
+  animation->AddClip({"Idle", {frames.base}, Motion::None});
+  animation->AddClip({"Walk", {frames.base, frames.walk}, Motion::Walk});
+  animation->AddClip({"Attack", {frames.attack}, Motion::Lunge});
+  animation->AddClip({"Die", {frames.base}, Motion::Fall});
+}
+
 void RegisterEnemy(int enemyID, const Enemy& kind) {
   const std::string templateName = kind.templateName.empty() ? Enemy::TemplateNameFor(enemyID) : kind.templateName;
   const std::string sprite = kind.sprite.empty() ? "Sprites/Enemies/Enemy_" + std::to_string(enemyID) : kind.sprite;
@@ -92,13 +128,14 @@ void RegisterEnemy(int enemyID, const Enemy& kind) {
   const bool isBoss = kind.isBoss;
   const bool ranged = kind.atkType == Enemy::AttackType::RANGE;
   const float interval = kind.attackInterval > 0 ? kind.attackInterval : 1.0f;
+  const EnemyFrames frames = FramesOf(sprite);
   engine::ObjectPool::RegisterTemplate(templateName, [=](engine::Scene& scene) {
     engine::GameObject* enemy = NewInactive(scene, "Enemy_" + std::to_string(enemyID));
     enemy->tag = EnemyController::kEnemyTag;
     enemy->layer = EnemyController::kEnemyLayer;
 
     engine::GameObject* body = enemy->CreateChild("Body");
-    AddSprite(body, sprite, {0.6f * scale, 0.6f * scale}, 1);
+    engine::SpriteRenderer* bodySprite = AddSprite(body, sprite, {0.6f * scale, 0.6f * scale}, 1);
     engine::GameObject* holder = enemy->CreateChild("HealthBarHolder");
     holder->transform()->localPosition = {0, 0.42f * scale, 0};
     engine::GameObject* firePos = enemy->CreateChild("FirePos");
@@ -125,6 +162,7 @@ void RegisterEnemy(int enemyID, const Enemy& kind) {
     controller->bodyParts = {body};
     controller->collisionShape = collider;
     AddEnemyAnimator(enemy);
+    AddEnemySpriteAnimation(enemy, bodySprite, controller, frames);
     enemy->AddComponent<SortingLayerBaseOnYAxis>()->type = SortingLayerBaseOnYAxis::TypeSorting::Update;
     return enemy;
   });

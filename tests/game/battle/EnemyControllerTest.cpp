@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "BattleFixture.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/battle/EnemyProjectile.h"
 
 namespace {
@@ -285,6 +290,72 @@ TEST_F(EnemyControllerTest, DeadExplosionHitsNeighboursWithinItsRadius) {
   const engine::Vector3 bodyAfter = dying->bodyParts[0]->transform()->position();
   EXPECT_NEAR(bodyAfter.x - bodyBefore.x, 0.5f, 0.01f);  // scattered by the explosion distance
   EXPECT_NEAR(bodyAfter.y - bodyBefore.y, 0.5f, 0.01f);
+}
+
+TEST_F(EnemyControllerTest, BodyShowsItsWalkStrikeAndDeathAndLeavesAnExplosionAlone) {
+  // Kind 0 has its three pictures; kind 1 only its base one, which stands in for the missing frames.
+  const std::filesystem::path folder = root / "Sprites" / "Enemies";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"Enemy_0", "Enemy_0_Walk2", "Enemy_0_Attack", "Enemy_1"})
+    std::ofstream(folder / (std::string(name) + ".svg")) << R"(<svg width="8" height="8"/>)";
+  const std::string base = "Sprites/Enemies/Enemy_0", step = base + "_Walk2", strike = base + "_Attack";
+  Build();
+  StartQuietBattle();
+  EnemyController* walker = Place(0, {0, 2.5f, 0});
+  EnemyController* archer = Place(1, {4, 4, 0});
+  auto* body = walker->bodyParts[0]->GetComponent<engine::SpriteRenderer>();
+  auto* archerBody = archer->bodyParts[0]->GetComponent<engine::SpriteRenderer>();
+  const engine::Transform* bodyAt = body->transform();
+
+  std::vector<std::string> shown;  // each change of picture once
+  std::set<std::string> archerShown;
+  float highestBob = 0;
+  for (int i = 0; i < 66; ++i) {  // 1.1 s: nearly two 0.6 s walk cycles
+    Frames(1);
+    if (shown.empty() || shown.back() != body->sprite) shown.push_back(body->sprite);
+    archerShown.insert(archerBody->sprite);
+    highestBob = std::max(highestBob, bodyAt->localPosition.y);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{base, step, base, step}));
+  EXPECT_EQ(archerShown, (std::set<std::string>{"Sprites/Enemies/Enemy_1"}));
+  EXPECT_GT(highestBob, 0.01f);
+
+  // In range after 2 s; the strike shows its own picture and lunges down at the turret below.
+  float lowest = 0, widest = 0;
+  bool struck = false;
+  for (int i = 0; i < 90; ++i) {
+    Frames(1);
+    if (body->sprite != strike) continue;
+    struck = true;
+    lowest = std::min(lowest, bodyAt->localPosition.y);
+    widest = std::max(widest, bodyAt->localScale.x);
+  }
+  EXPECT_TRUE(struck);
+  EXPECT_LT(lowest, -0.05f);
+  EXPECT_GT(widest, 1.1f);
+
+  walker->Damage(1e6f, ATTACK_ORIGIN::SATELLITE);
+  Seconds(0.45f);
+  EXPECT_EQ(body->sprite, base);
+  EXPECT_GT(std::fabs(bodyAt->localRotation), 60);
+  EXPECT_LT(bodyAt->localScale.y, 0.9f);
+  EXPECT_LT(body->color.a, 0.85f);
+  EXPECT_GT(body->color.a, 0.5f);
+  Seconds(0.4f);
+  EXPECT_LT(body->color.a, 0.2f) << "all but gone as it vanishes";
+
+  // A dead explosion scatters the body: no fall, shrink or fade fights it.
+  gm->turretUnlockAtkLevel = 10;
+  SetLine(TYPE::ATK, 19, 1);
+  const engine::Vector3 seen = archerBody->transform()->position();  // wherever its pose had it
+  archer->Damage(1e6f, ATTACK_ORIGIN::SATELLITE);
+  Seconds(0.3f);
+  const engine::Vector3 scattered = archerBody->transform()->position() - seen;
+  EXPECT_NEAR(scattered.x, 0.5f, 0.01f);  // the routine ends the tween a step short
+  EXPECT_NEAR(scattered.y, 0.5f, 0.01f);
+  EXPECT_EQ(archerBody->transform()->localRotation, 0);
+  EXPECT_EQ(archerBody->transform()->localScale, engine::Vector3::one());
+  EXPECT_EQ(archerBody->color, engine::Color::White());
 }
 
 TEST_F(EnemyControllerTest, StunOfZeroEndsNextFrameAndResumeAppliesTheSlow) {
