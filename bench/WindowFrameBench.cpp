@@ -18,12 +18,10 @@
 
 namespace {
 
-// Present may return before the frame is rasterised; glFinish waits for it.
-void WaitForDrawing() {
-  using GlFinish = void (*)();
-  static auto finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
-  if (finish && SDL_GL_GetCurrentContext()) finish();
-}
+// Present may return before the frame is rasterised; glFinish waits for it. Looked up per window:
+// the GL driver is unloaded with the last window and may come back elsewhere.
+using GlFinish = void (*)();
+GlFinish FinishFunction() { return reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish")); }
 
 void BM_WindowBattleFrame(benchmark::State& state) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -37,9 +35,18 @@ void BM_WindowBattleFrame(benchmark::State& state) {
     state.SkipWithError("no window could be opened");
     return;
   }
+  // The window opens fitted to the desktop; the figure is for a phone's 720 x 1280 pixels whatever
+  // the desktop (the offscreen driver's pretend display is smaller than that).
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  SDL_SetWindowSize(window, engine::Renderer::kWidth, engine::Renderer::kHeight);
+  SDL_Renderer* sdlRenderer = SDL_GetRenderer(window);
   SDL_RendererInfo info{};
-  SDL_GetRendererInfo(SDL_GetRenderer(SDL_GL_GetCurrentWindow()), &info);
-  state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + "/" + (info.name ? info.name : "?"));
+  SDL_GetRendererInfo(sdlRenderer, &info);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(sdlRenderer, &outW, &outH);
+  state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + "/" + (info.name ? info.name : "?") + " " +
+                 std::to_string(outW) + "x" + std::to_string(outH));
+  const GlFinish finish = SDL_GL_GetCurrentContext() ? FinishFunction() : nullptr;
   // Textures are rasterised on first use, outside the timing.
   engine::SceneRenderer::Draw(renderer);
   renderer.Present();
@@ -47,7 +54,7 @@ void BM_WindowBattleFrame(benchmark::State& state) {
     game.Frame();
     engine::SceneRenderer::Draw(renderer);
     renderer.Present();
-    WaitForDrawing();
+    if (finish) finish();
   }
   state.counters["enemies"] = static_cast<double>(game.gm().enemyList.size());
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

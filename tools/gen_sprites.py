@@ -2014,7 +2014,10 @@ def battlefield(world):
     T = dict(THEMES[world], id=world)
     rng = random.Random(100 + world)
     S = Svg(MAP_W, MAP_H)
-    S.add(rect(0, 0, MAP_W, MAP_H, fill=S.rad([(0, T["hi"]), (0.6, T["ground"]), (1, T["lo"])], 0.5, 0.5, 0.75)))
+    # The ground overhangs the picture a little, so its edge pixels are fully covered at any size and
+    # the whole map counts as opaque (copied, not blended, which is far cheaper for a software
+    # renderer).
+    S.add(rect(-8, -8, MAP_W + 16, MAP_H + 16, fill=S.rad([(0, T["hi"]), (0.6, T["ground"]), (1, T["lo"])], 0.5, 0.5, 0.75)))
     for _ in range(26):
         x, y = rng.uniform(0, MAP_W), rng.uniform(0, MAP_H)
         S.add(path(blob(x, y, rng.uniform(50, 120), 9, 0.3, rng, rng.uniform(0.5, 1)),
@@ -2063,7 +2066,7 @@ def battlefield(world):
         for (x, y), r in placed:
             S.add(deco_item(S, kind, x, y, r, rng, T))
     # a soft darkening at the edges frames the field
-    S.add(rect(0, 0, MAP_W, MAP_H, fill=S.rad([(0, "#000000", 0), (0.7, "#000000", 0), (1, "#000000", 0.28)],
+    S.add(rect(-8, -8, MAP_W + 16, MAP_H + 16, fill=S.rad([(0, "#000000", 0), (0.7, "#000000", 0), (1, "#000000", 0.28)],
                                               0.5, 0.5, 0.72)))
     return S
 

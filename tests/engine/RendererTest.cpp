@@ -141,6 +141,13 @@ TEST_F(RendererTest, ShapesAndPicturesLandWhereDrawn) {
                               "<rect x=\"0\" y=\"0\" width=\"64\" height=\"64\" fill=\"#0000ff\"/></svg>");
   const Texture* square = renderer.LoadTexture(svg, 128);
   ASSERT_NE(square, nullptr);
+  // Opaque pictures are copied rather than blended, except when faded (the 0.5 draw below).
+  EXPECT_TRUE(square->opaque);
+  std::string disc = WriteFile("disc.svg",
+                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+                               "<circle cx=\"32\" cy=\"32\" r=\"30\" fill=\"#0000ff\"/></svg>");
+  ASSERT_NE(renderer.LoadTexture(disc, 64), nullptr);
+  EXPECT_FALSE(renderer.LoadTexture(disc, 64)->opaque);
 
   renderer.FillRect({100, 100, 200, 100}, kRed);
   renderer.FillCircle({500, 300}, 60, kGreen);

@@ -51,6 +51,16 @@ struct Renderer::Impl {
   bool clipEmpty = false;
 
   float Feather() const { return 1.0f / pixelScale; }
+
+  // Whether the window shows bars beside the canvas. Clearing always clears the whole window, so
+  // without bars one clear in the canvas colour does the work of a black clear and a full-canvas
+  // fill (a whole screen of pixels less for a software rasteriser).
+  bool HasLetterbox() const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return true;
+    const float scale = std::min(static_cast<float>(w) / kWidth, static_cast<float>(h) / kHeight);
+    return static_cast<float>(w) - kWidth * scale >= 1 || static_cast<float>(h) - kHeight * scale >= 1;
+  }
   bool CanDraw() const { return renderer && !clipEmpty; }
 
   void UpdatePixelScale() {
@@ -196,7 +206,7 @@ void Renderer::BeginFrame(Color clear) {
   d.UpdatePixelScale();
   d.clips.clear();
   d.ApplyClip();
-  if (d.window) {
+  if (d.window && d.HasLetterbox()) {
     SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
     SDL_RenderClear(d.renderer);
     // The canvas colour replaces what is there rather than blending with the black.
@@ -305,6 +315,9 @@ void Renderer::DrawTextureImpl(const Texture& texture, const Rect* src, const Re
 
   SDL_SetTextureColorMod(texture.handle, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
   SDL_SetTextureAlphaMod(texture.handle, ToByte(tint.a));
+  // Each draw records its own blend mode, so one texture may be copied opaque and faded in a frame.
+  SDL_SetTextureBlendMode(texture.handle,
+                          texture.opaque && ToByte(tint.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_Rect srcRect;
   if (src) {
     srcRect = SDL_Rect{static_cast<int>(std::lround(src->x)), static_cast<int>(std::lround(src->y)),

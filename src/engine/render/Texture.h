@@ -11,6 +11,9 @@ struct Texture {
   int width = 0;
   int height = 0;
   SDL_Texture* handle = nullptr;
+  // Every texel fully opaque: drawn untinted it replaces what is below instead of blending, which
+  // is much cheaper for a software rasteriser (the battle map covers the whole screen).
+  bool opaque = false;
 };
 
 }  // namespace engine

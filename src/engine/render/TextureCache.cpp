@@ -143,6 +143,32 @@ std::unique_ptr<Texture> TextureCache::Create(const Entry& entry, int bucket) {
   return texture;
 }
 
+namespace {
+bool FullyOpaque(SDL_Surface* surface) {
+  if (!surface->format->Amask) return true;
+  SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return false;
+  bool opaque = true;
+  if (SDL_LockSurface(argb) == 0) {
+    for (int y = 0; y < argb->h && opaque; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+      for (int x = 0; x < argb->w; ++x)
+        if ((row[x] >> 24) != 0xFF) {
+          opaque = false;
+          break;
+        }
+    }
+    SDL_UnlockSurface(argb);
+  } else {
+    opaque = false;
+  }
+  if (argb != surface) SDL_FreeSurface(argb);
+  return opaque;
+}
+}  // namespace
+
 std::unique_ptr<Texture> TextureCache::Upload(SDL_Surface* surface) {
   SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer, surface);
   if (!handle) return nullptr;
@@ -152,6 +178,7 @@ std::unique_ptr<Texture> TextureCache::Upload(SDL_Surface* surface) {
   texture->width = surface->w;
   texture->height = surface->h;
   texture->handle = handle;
+  texture->opaque = FullyOpaque(surface);
   return texture;
 }
 
