@@ -1,10 +1,10 @@
 // The balance bot: plays whole battles of world 1 headless, the way a simple player would, and prints
 // how far they get. Every frame it spends its coins on the battle board's rows for the attack (ATK),
 // attack speed, health (HP) and regeneration lines, always buying the cheapest of the four while the
-// coins last, through the board's own purchase (UpgradeByCoin). Each row of the table is one
-// permanent level L of the attack and health lines, given to the store before the game starts, and
-// sums up several seeds: the wave the turret fell in (mean, min, max), kills, gold won and battle
-// length.
+// coins last, through the board's own purchase (the buyer of BattleBot.h, which the career bot
+// ProgressionBot shares). Each row of the table is one permanent level L of the attack and health
+// lines, given to the store before the game starts, and sums up several seeds: the wave the turret
+// fell in (mean, min, max), kills, gold won and battle length.
 //
 // It runs as a single-iteration benchmark, so it builds with the other programs in bench/:
 //   BalanceBot                                   the table for L = 0, 5, 10, 20 over 8 seeds
@@ -13,12 +13,9 @@
 // tools/balance.py builds and runs it.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,113 +24,27 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "BattleBot.h"
 #include "HeadlessBattle.h"
-#include "engine/Time.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
-#include "game/battle/EnemyGenerator.h"
 #include "game/core/GameManager.h"
-#include "game/ui/UpgradeItem.h"
-#include "game/upgrades/DataManager.h"
-#include "game/upgrades/UpgradeItemModel.h"
 
 namespace {
 
-using TYPE = UpgradeItemModel::TYPE;
+using bench::BattleResult;
 
-// The lines the bot buys: attack, attack speed, health, regeneration.
-constexpr std::pair<TYPE, int> kBoughtLines[] = {{TYPE::ATK, 0}, {TYPE::ATK, 2}, {TYPE::HP, 0}, {TYPE::HP, 1}};
 // Two hours of battle: no turret of these levels lasts that long, so a longer battle is a broken one.
 constexpr long kFrameLimit = 2L * 60 * 60 * 60;
 
-struct Battle {
-  int wave = 0;  // the wave the battle ended in, counted from 1 as the wave banner shows it
-  bool won = false;
-  int kills = 0;
-  int levelsBought = 0;
-  double gold = 0;     // gold won in the battle (paid out on the result screen)
-  double seconds = 0;  // game time from the start to the end of the battle
-};
-
-// The battle board's rows for the bought lines, on an object of their own; they buy exactly as the
-// player's taps on the board do.
-class Buyer {
- public:
-  explicit Buyer(bench::HeadlessBattle& game) : gm(game.gm()) {
-    engine::GameObject* board = game.world().CreateObject("BalanceBotBoard");
-    for (const auto& [list, index] : kBoughtLines) {
-      UpgradeItemModel* line = gm.dataManager->GetItem(list, index);
-      if (!line) continue;
-      auto* row = board->CreateChild("row")->AddComponent<UpgradeItem>();
-      row->type = UpgradeItem::TYPE::IN_GAME;
-      row->InitView(*line);
-      rows.push_back(row);
-    }
-  }
-
-  // Buys the cheapest affordable level, again and again, until nothing is affordable.
-  void Spend() {
-    while (true) {
-      UpgradeItem* cheapest = nullptr;
-      for (UpgradeItem* row : rows) {
-        if (row->currentData->IsAtCap()) continue;
-        if (!cheapest || row->EffectivePrice() < cheapest->EffectivePrice()) cheapest = row;
-      }
-      if (!cheapest || cheapest->EffectivePrice() > gm.currentCoin) return;
-      cheapest->UpgradeByCoin();
-      ++bought;
-    }
-  }
-
-  int bought = 0;
-
- private:
-  GameManager& gm;
-  std::vector<UpgradeItem*> rows;
-};
-
-Battle Play(int level, uint64_t seed) {
+BattleResult Play(int level, uint64_t seed) {
   bench::HeadlessBattle game(seed, {{"ATK", level}, {"HP", level}, {"tutorialStepReached", 31}});
-  GameManager& gm = game.gm();
-  gm.InitGame();
-  Buyer buyer(game);
-  const double start = engine::Time::time;
-  long frames = 0;
-  while (frames < kFrameLimit && gm.currentState != GAME_STATE::GAME_OVER && gm.currentState != GAME_STATE::WIN) {
-    buyer.Spend();
-    game.Frame();
-    ++frames;
-  }
-  Battle result;
-  result.won = gm.currentState == GAME_STATE::WIN;
-  result.wave = result.won ? gm.enemyGenerator->WaveCount() : gm.enemyGenerator->currentWave + 1;
-  result.kills = gm.currentKilledEnemy;
-  result.levelsBought = buyer.bought;
-  result.gold = gm.goldInGame;
-  result.seconds = engine::Time::time - start;
-  if (frames >= kFrameLimit) result.wave = -1;  // flagged in the table
-  return result;
-}
-
-std::vector<int> ListFromEnvironment(const char* name, std::vector<int> fallback) {
-  const char* text = std::getenv(name);
-  if (!text || !*text) return fallback;
-  std::vector<int> values;
-  std::stringstream in(text);
-  for (std::string item; std::getline(in, item, ',');) {
-    try {
-      values.push_back(std::stoi(item));
-    } catch (const std::exception&) {
-      std::fprintf(stderr, "BalanceBot: %s: '%s' is not a whole number; using the default\n", name, item.c_str());
-      return fallback;
-    }
-  }
-  return values.empty() ? fallback : values;
+  game.gm().InitGame();
+  bench::BoardBuyer buyer(game);
+  return bench::PlayToEnd(game, buyer, kFrameLimit);
 }
 
 struct Row {
   int level = 0;
-  std::vector<Battle> battles;
+  std::vector<BattleResult> battles;
 };
 
 std::string Table(const std::vector<Row>& rows, int seeds) {
@@ -148,7 +59,7 @@ std::string Table(const std::vector<Row>& rows, int seeds) {
   for (const Row& row : rows) {
     double waves = 0, kills = 0, bought = 0, gold = 0, seconds = 0;
     int low = 1 << 30, high = -(1 << 30), stuck = 0, won = 0;
-    for (const Battle& b : row.battles) {
+    for (const BattleResult& b : row.battles) {
       waves += b.wave;
       kills += b.kills;
       bought += b.levelsBought;
@@ -170,8 +81,8 @@ std::string Table(const std::vector<Row>& rows, int seeds) {
 }
 
 void BM_BalanceTable(benchmark::State& state) {
-  const std::vector<int> levels = ListFromEnvironment("RINGWARDEN_BALANCE_LEVELS", {0, 5, 10, 20});
-  const std::vector<int> seedCount = ListFromEnvironment("RINGWARDEN_BALANCE_SEEDS", {8});
+  const std::vector<int> levels = bench::IntListFromEnvironment("RINGWARDEN_BALANCE_LEVELS", {0, 5, 10, 20});
+  const std::vector<int> seedCount = bench::IntListFromEnvironment("RINGWARDEN_BALANCE_SEEDS", {8});
   const int seeds = std::max(1, seedCount.front());
   std::vector<Row> rows;
   for (auto _ : state) {
@@ -192,7 +103,7 @@ void BM_BalanceTable(benchmark::State& state) {
   for (const Row& row : rows) {
     nlohmann::json battles = nlohmann::json::array();
     double waves = 0;
-    for (const Battle& b : row.battles) {
+    for (const BattleResult& b : row.battles) {
       battles.push_back({{"wave", b.wave}, {"won", b.won}, {"kills", b.kills}, {"levelsBought", b.levelsBought},
                          {"gold", b.gold}, {"seconds", b.seconds}});
       waves += b.wave;

@@ -41,36 +41,54 @@ START_COIN = [50, 80, 120, 180, 260, 380]
 # World 1's archetypes at wave 0. atkRange is in value units (x 1.35 / 25 gives world units) and
 # stays below the turret's starting range of 35, so every ranged enemy can be shot back.
 # intro: the wave index that first brings it in world 1 (bosses: their first boss wave).
+#
+# The economy (tools/balance.py --career plays it): a kill pays `gold` with chance `goldRate`, the
+# same at every wave, so a battle's gold grows with the kills it gets through, about 40 for a
+# new player's ten waves and some 1,600 for fifty. That keeps the first permanent levels (20-30 gold
+# each) one or two per battle, and world 2 a few hours of battle away (4-5 at speed 1).
+# The common kinds pay most of it; the later kinds pay more per kill (3-6), so the long battles
+# of the late waves keep up with the dearer levels there.
+# Toughness: each kind adds a step the turret must grow for, and none a wall. The kinds' health
+# is modest beside the crawler's (the Brute 2.5x, the Shieldbearer under 4x): the waves that
+# bring one in and the unlucky draws heap them up, and a tougher one made such a wave a wall of
+# several long battles. The bosses' base values are close to each other: the per-wave
+# growth already makes a later boss stronger, so base values that climbed as well made the
+# Colossus of wave 30 a wall of many hours and the Warlord of wave 40 a pushover after it.
+# The Warlord of wave 10 is a new player's first wall: a turret with nothing bought falls to it,
+# one with a level or two in each main line gets past.
 ARCHETYPES = [
     dict(key="Crawler", atkType="MELEE", hp=20, atk=3, moveSpeed=14, atkSpeed=1.0, atkRange=0,
-         coin=2, gold=1, goldRate=0.25, interval=1.0, scale=1.0, intro=0, weight=5,
+         coin=2, gold=1, goldRate=0.6, interval=1.0, scale=1.0, intro=0, weight=5,
          text="Scuttles straight at the turret and bites. Weak alone, dangerous in a swarm."),
     dict(key="Runner", atkType="MELEE", hp=12, atk=2, moveSpeed=24, atkSpeed=1.5, atkRange=0,
-         coin=2, gold=1, goldRate=0.25, interval=0.8, scale=0.8, intro=3, weight=3,
+         coin=2, gold=1, goldRate=0.6, interval=0.8, scale=0.8, intro=3, weight=3,
          text="Fast and fragile. Reaches the walls before the others have left the edge."),
     dict(key="Spitter", atkType="RANGE", hp=16, atk=3, moveSpeed=12, atkSpeed=0.8, atkRange=28,
-         coin=3, gold=1, goldRate=0.3, interval=1.6, scale=0.9, intro=6, weight=3,
+         coin=3, gold=1, goldRate=0.8, interval=1.6, scale=0.9, intro=6, weight=3,
          text="Stops short of the turret and spits acid from a distance."),
-    dict(key="Brute", atkType="MELEE", hp=70, atk=8, moveSpeed=9, atkSpeed=0.7, atkRange=0,
-         coin=6, gold=2, goldRate=0.35, interval=1.4, scale=1.3, intro=12, weight=2,
+    dict(key="Brute", atkType="MELEE", hp=50, atk=6, moveSpeed=9, atkSpeed=0.7, atkRange=0,
+         coin=6, gold=3, goldRate=0.8, interval=1.4, scale=1.3, intro=12, weight=2,
          text="Slow and thick-skinned. Every blow it lands hurts."),
     dict(key="Sniper", atkType="RANGE", hp=28, atk=6, moveSpeed=10, atkSpeed=0.6, atkRange=31,
-         coin=5, gold=2, goldRate=0.35, interval=2.2, scale=1.0, intro=22, weight=2,
+         coin=5, gold=4, goldRate=0.8, interval=2.2, scale=1.0, intro=22, weight=2,
          text="Fires heavy shots from the very edge of the turret's reach."),
-    dict(key="Shieldbearer", atkType="MELEE", hp=150, atk=6, moveSpeed=7, atkSpeed=0.8, atkRange=0,
-         coin=8, gold=3, goldRate=0.4, interval=1.2, scale=1.4, intro=33, weight=1,
+    dict(key="Shieldbearer", atkType="MELEE", hp=75, atk=6, moveSpeed=7, atkSpeed=0.8, atkRange=0,
+         coin=8, gold=6, goldRate=1.0, interval=1.2, scale=1.4, intro=33, weight=1,
          text="Hides behind a slab of armour. Takes a long time to bring down."),
-    dict(key="Warlord", atkType="MELEE", hp=400, atk=14, moveSpeed=7, atkSpeed=0.8, atkRange=0,
-         coin=40, gold=20, goldRate=1.0, interval=1.5, scale=2.0, intro=9, boss=True,
+    dict(key="Warlord", atkType="MELEE", hp=320, atk=12, moveSpeed=7, atkSpeed=0.8, atkRange=0,
+         coin=40, gold=40, goldRate=1.0, interval=1.5, scale=2.0, intro=9, boss=True,
          text="A boss. Leads the charge and smashes whatever stands in its way."),
-    dict(key="HiveQueen", name="Hive Queen", atkType="RANGE", hp=700, atk=16, moveSpeed=6, atkSpeed=0.6,
-         atkRange=30, coin=60, gold=30, goldRate=1.0, interval=2.0, scale=2.0, intro=19, boss=True,
+    dict(key="HiveQueen", name="Hive Queen", atkType="RANGE", hp=450, atk=12, moveSpeed=6, atkSpeed=0.6,
+         atkRange=30, coin=60, gold=80, goldRate=1.0, interval=2.0, scale=2.0, intro=19, boss=True,
          text="A boss. Bombards the turret from afar while her brood closes in."),
-    dict(key="Colossus", atkType="MELEE", hp=1300, atk=30, moveSpeed=5, atkSpeed=0.5, atkRange=0,
-         coin=90, gold=50, goldRate=1.0, interval=2.5, scale=2.4, intro=29, boss=True,
+    dict(key="Colossus", atkType="MELEE", hp=550, atk=18, moveSpeed=5, atkSpeed=0.5, atkRange=0,
+         coin=90, gold=100, goldRate=1.0, interval=2.5, scale=2.4, intro=29, boss=True,
          text="A boss. A walking fortress: only a fully upgraded turret stops it."),
 ]
 BOSS_ORDER = ["Warlord", "HiveQueen", "Colossus"]  # boss waves cycle through these
+# A kind fresh in a wave is this many times as common there as later: enough to be noticed, not so
+# much that its first wave is a wall of it.
+NEWCOMER_WEIGHT = 2
 
 # Spawn points on a map of about 10 x 18 world units with the turret at the origin: just inside the
 # top and bottom edges and the two sides. Bosses come from the middle of each edge.
@@ -145,7 +163,7 @@ def wave_plan(world, wave):
     shares = split(count, turns)
 
     # A kind fresh in this wave is a little more common, so the player gets a good look at it.
-    weights = [a["weight"] * (3 if i in newcomers else 1) for i, a in available]
+    weights = [a["weight"] * (NEWCOMER_WEIGHT if i in newcomers else 1) for i, a in available]
     plan = []
     for t, share in enumerate(shares):
         units = [i for i in newcomers if t == 0]  # every newcomer appears in the first turn

@@ -15,7 +15,7 @@ TEST(FactoryRun, GoldBuysATierAndALevelThatTheNextBattleUses) {
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err.substr(0, 3000);
   EXPECT_EQ(BinaryRunner::PrefsGet(data, "TurretUnlockAtkLevel"), "1");
   EXPECT_EQ(BinaryRunner::PrefsGet(data, "ATK"), "1");
-  EXPECT_EQ(BinaryRunner::PrefsGet(data, "Gold"), "9670");
+  EXPECT_EQ(BinaryRunner::PrefsGet(data, "Gold"), "9674");
 
   BinaryResult battle = BinaryRunner::Script(data, "frames 5\nkey Space\nframes 5\ndump -\n");
   ASSERT_EQ(battle.exitCode, 0) << battle.err.substr(0, 3000);
