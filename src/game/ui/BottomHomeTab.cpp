@@ -60,7 +60,13 @@ void BottomHomeTab::Choose(BottomTab tab) {
     return;
   }
   AudioManager::Play(&AudioManager::btnClickSfx);
-  if (BaseView* chosen = TabView(tab)) chosen->ShowView();
+  BaseView* chosen = TabView(tab);
+  if (!chosen) {
+    // A screen this build does not have yet: hiding the others would leave the bare battlefield.
+    Toast::Show(engine::Localization::Get("TAB_COMING_SOON"));
+    return;
+  }
+  chosen->ShowView();
   for (int i = 0; i < kTabCount; ++i) {
     auto other = static_cast<BottomTab>(i);
     if (other == tab) continue;

@@ -46,17 +46,26 @@ TEST_F(BottomHomeTabTest, LockedResearchAndCardsOnlyShowTheirToast) {
 TEST_F(BottomHomeTabTest, UnlockedTabsSwitchAwayFromHomeAndHomeTabComesBack) {
   Start({{20, 0, 0, 0, 0, 0}, 31, true, true});
   EXPECT_FALSE(Find("BottomHomeTab/researchTab/lock")) << "no padlock once unlocked";
-  ASSERT_TRUE(Tap("BottomHomeTab/researchTab"));
+  ASSERT_TRUE(Tap("BottomHomeTab/factoryTab"));
   EXPECT_EQ(Toast::Last(), "");
   EXPECT_FALSE(home()->IsShown());
-  EXPECT_EQ(tabs()->researchAnim->currentState(), "Active");
+  EXPECT_EQ(tabs()->factoryAnim->currentState(), "Active");
   EXPECT_EQ(tabs()->homeAnim->currentState(), "Idle");
   ASSERT_TRUE(Tap("BottomHomeTab/homeTab"));
   EXPECT_TRUE(home()->IsShown());
   EXPECT_EQ(tabs()->currentTab, BottomTab::Home);
-  ASSERT_TRUE(Tap("BottomHomeTab/factoryTab"));
-  EXPECT_FALSE(home()->IsShown());
-  EXPECT_EQ(tabs()->currentTab, BottomTab::Factory);
+  EXPECT_EQ(tabs()->homeAnim->currentState(), "Active");
+}
+
+TEST_F(BottomHomeTabTest, ATabWithoutItsScreenYetKeepsTheCurrentOne) {
+  Start({{20, 0, 0, 0, 0, 0}, 31, true, true});
+  for (const char* tab : {"storeTab", "researchTab", "cardsTab"}) {
+    SCOPED_TRACE(tab);
+    ASSERT_TRUE(Tap(std::string("BottomHomeTab/") + tab));
+    EXPECT_EQ(Toast::Last(), "Coming soon!");
+    EXPECT_TRUE(home()->IsShown());
+    EXPECT_EQ(tabs()->homeAnim->currentState(), "Active");
+  }
 }
 
 TEST_F(BottomHomeTabTest, ViewStatesReportEveryHomeView) {
