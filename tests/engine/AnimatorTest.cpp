@@ -30,3 +30,35 @@ TEST_F(SceneTest, AnimatorFollowsBoolsTriggersAndEvents) {
   Frames(60);
   EXPECT_FLOAT_EQ(anim->normalizedTime(), 1.0f) << "a non-looping state holds its last frame";
 }
+
+TEST_F(SceneTest, AnimatorResolvesNamesWhateverTheOrderTheyCameIn) {
+  Animator* anim = scene.CreateObject("enemy")->AddComponent<Animator>();
+  int idles = 0;
+  // Transitions before their states, and one to a state that comes later still.
+  anim->AddTransition({"", "Die", "Die", true, true});
+  anim->AddTransition({"Idle", "Attack", "Attack", false, true});
+  anim->AddTransition({"Idle", "Spawn", "Spawn", true, true});
+  anim->AddState({"Idle", 1, true, "", {}, [&] { ++idles; }});
+  anim->AddState({"Attack", 0.5f, false, "Idle", {}, nullptr});
+  anim->AddState({"Die", 0.5f, false, "", {}, nullptr});
+  scene.Begin();
+
+  anim->SetBool("Die", true);
+  EXPECT_EQ(anim->currentState(), "Idle") << "a bool does not fire the trigger of the same name";
+  anim->SetBool("Attack", true);
+  EXPECT_EQ(anim->currentState(), "Attack");
+  anim->SetBool("Attack", false);
+  Frames(40);
+  EXPECT_EQ(anim->currentState(), "Idle") << "a non-looping state goes on to its next";
+  EXPECT_EQ(idles, 1);
+
+  anim->SetTrigger("Spawn");
+  EXPECT_EQ(anim->currentState(), "Idle") << "no such state yet";
+  anim->AddState({"Spawn", 1, true, "", {}, nullptr});
+  anim->SetBool("Attack", false);
+  EXPECT_EQ(anim->currentState(), "Idle") << "the trigger was used up by the transition to nowhere";
+  anim->SetTrigger("Spawn");
+  EXPECT_EQ(anim->currentState(), "Spawn");
+  anim->SetTrigger("Die");
+  EXPECT_EQ(anim->currentState(), "Die");
+}

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -46,7 +45,7 @@ class Animator : public Component {
   void ResetTrigger(const std::string& name);
   void Play(const std::string& state);
 
-  const std::string& currentState() const { return current; }
+  const std::string& currentState() const;
   float stateTime() const { return time; }
   // 0..1 through the current cycle.
   float normalizedTime() const;
@@ -54,17 +53,51 @@ class Animator : public Component {
   void Update() override;
 
  private:
+  // The frame works on indices: transitions and state successors are resolved from their names
+  // once (again after a state or transition is added), and bools and triggers live in one slot
+  // per parameter name, so neither the update nor the transition checks compare strings.
+  static constexpr int kNone = -1;  // no state (an unknown name)
+  static constexpr int kAny = -2;   // a transition from any state
+  struct Parameter {
+    std::string name;
+    bool value = false;      // as a bool
+    bool triggered = false;  // as a trigger (bools and triggers of one name are independent)
+  };
+  struct Resolved {
+    int from;
+    int to;
+    size_t parameter;
+    bool isTrigger;
+    bool value;
+  };
+
+  void Resolve();
   void Evaluate();
-  void Enter(const std::string& state);
-  const State* Find(const std::string& name) const;
+  void Enter(int state);
+  int FindState(const std::string& name) const;
+  size_t ParameterSlot(const std::string& name);
+  const Parameter* FindParameter(const std::string& name) const;
+
+  // What the update needs of the current state, kept beside the clock: a frame of a crowd of
+  // animators then reads only the animators themselves.
+  void CacheCurrent();
+  void CacheNextEvent();
+  // Runs the events due; false when one of them changed the state.
+  bool RunDueEvents();
+
+  int current = kNone;
+  float time = 0;
+  size_t nextEvent = 0;
+  float nextEventTime = 0;  // of events[nextEvent]; infinity when none is left
+  float cycleLength = 0;
+  bool cycleLoops = true;
+  bool resolvedUpToDate = true;
 
   std::vector<State> states;
   std::vector<Transition> transitions;
-  std::unordered_map<std::string, bool> bools;
-  std::unordered_map<std::string, bool> triggers;
-  std::string current;
-  float time = 0;
-  size_t nextEvent = 0;
+  std::vector<Parameter> parameters;
+  std::vector<Resolved> resolved;  // one per transition, in the same order
+  std::vector<int> successors;     // each state's next, resolved
 };
 
 }  // namespace engine

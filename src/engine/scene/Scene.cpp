@@ -238,9 +238,15 @@ void Scene::FlushDestroys() {
         if (c->awoken) c->OnDestroy();
       }
     }
+    // One pass over the tweens for the whole batch: walking them once per object made a frame with
+    // many deaths cost the square of the crowd.
+    std::vector<uint64_t> ids;
+    ids.reserve(batch.size());
+    for (GameObject* o : batch) ids.push_back(o->id());
+    std::sort(ids.begin(), ids.end());
+    tweenManager->KillTargets(ids);
     for (GameObject* o : batch) {
       objectPool->Forget(o);
-      tweenManager->KillTarget(o);
       o->transform()->DetachFromParent();
       // Children of a destroyed object are in the batch too; unlink so nothing points at freed memory.
       for (Transform* child : o->transform()->children()) child->parentTransform = nullptr;

@@ -40,6 +40,8 @@ class Scene {
   // object may reuse the address: keep ids for long-lived references).
   GameObject* FindById(uint64_t id) const;
   bool IsAlive(const GameObject* object) const;
+  // The objects marked by Destroy this frame, in marking order; they are freed at its end.
+  const std::vector<GameObject*>& pendingDestroys() const { return pendingDestroy; }
 
   // The first object named name (active only unless includeInactive), roots in creation order, then
   // depth first.

@@ -16,8 +16,8 @@ std::array<int, 2>& Counts() {
 }  // namespace
 
 void Haptics::Pulse(Impact impact) {
-  ++Counts()[static_cast<int>(impact)];
-  Log::Info("Haptics: {} impact", Name(impact));
+  if (Counts()[static_cast<int>(impact)]++ == 0)
+    Log::Info("Haptics: {} impact (no motor here; further pulses are counted, not logged)", Name(impact));
 }
 
 int Haptics::Count(Impact impact) {

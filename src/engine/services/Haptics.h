@@ -1,6 +1,7 @@
 #pragma once
-// Haptic pulses. Phones play the preset impact; the desktop has no motor, so each pulse is one
-// debug-log line, and every pulse is counted per kind so tests can check what a scene asked for.
+// Haptic pulses. Phones play the preset impact; the desktop has no motor, so every pulse is counted
+// per kind (tests check what a scene asked for) and only the first of each kind is logged: enemies
+// strike many times a second, and a line per strike would bury the debug log.
 
 namespace engine {
 
@@ -11,6 +12,7 @@ class Haptics {
   static void Pulse(Impact impact);
   static int Count(Impact impact);
   static const char* Name(Impact impact);
+  // Clears the counts; the next pulse of each kind is logged again.
   static void Reset();
 };
 

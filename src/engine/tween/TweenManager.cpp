@@ -64,13 +64,27 @@ TweenPtr TweenManager::DelayedCall(float seconds, std::function<void()> callback
 
 std::shared_ptr<Sequence> TweenManager::CreateSequence() { return Add(std::make_shared<Sequence>()); }
 
+// A tween's target can only be gone while its destroy is pending: the destroy flush kills the
+// tweens of every object it frees. So only the ids marked this frame are looked at, and a callback
+// that destroys an object during the step adds it before the next tween is checked.
+void TweenManager::RefreshDoomed() {
+  const std::vector<GameObject*>& pending = scene.pendingDestroys();
+  if (pending.size() == doomedSeen) return;
+  for (size_t i = doomedSeen; i < pending.size(); ++i) doomed.push_back(pending[i]->id());
+  doomedSeen = pending.size();
+  std::sort(doomed.begin(), doomed.end());
+}
+
 void TweenManager::Step() {
+  doomed.clear();
+  doomedSeen = 0;
   // Tweens created during the step start next frame; the list is compacted afterwards.
   size_t count = tweens.size();
   for (size_t i = 0; i < count; ++i) {
     TweenPtr tween = tweens[i];  // keeps it alive through its own callbacks
     if (tween->ownedBySequence || !tween->IsActive()) continue;
-    if (tween->target && !scene.FindById(tween->target)) {
+    RefreshDoomed();
+    if (tween->target && !doomed.empty() && std::binary_search(doomed.begin(), doomed.end(), tween->target)) {
       tween->Kill();
       continue;
     }
@@ -89,6 +103,12 @@ void TweenManager::KillTarget(const GameObject* object) {
   if (!object) return;
   for (auto& t : tweens)
     if (t->target == object->id()) t->Kill();
+}
+
+void TweenManager::KillTargets(const std::vector<uint64_t>& sortedIds) {
+  if (sortedIds.empty()) return;
+  for (auto& t : tweens)
+    if (t->target != 0 && std::binary_search(sortedIds.begin(), sortedIds.end(), t->target)) t->Kill();
 }
 
 size_t TweenManager::ActiveCount() const {

@@ -2,6 +2,7 @@
 // Creates and steps the scene's tweens once a frame, in creation order. A killed tween is removed
 // after the step, so callbacks may kill any tween (their own included) or start new ones.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,6 +38,8 @@ class TweenManager {
   void Step();
   void KillAll();
   void KillTarget(const GameObject* object);
+  // Kills the tweens of all these targets in one pass; the ids must be sorted ascending.
+  void KillTargets(const std::vector<uint64_t>& sortedIds);
   size_t ActiveCount() const;
 
  private:
@@ -45,8 +48,11 @@ class TweenManager {
     tweens.push_back(tween);
     return tween;
   }
+  void RefreshDoomed();
   Scene& scene;
   std::vector<TweenPtr> tweens;
+  std::vector<uint64_t> doomed;  // ids of the objects pending destruction, sorted (during Step)
+  size_t doomedSeen = 0;         // how many of the scene's pending destroys are in doomed
 };
 
 }  // namespace engine

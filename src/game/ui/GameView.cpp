@@ -101,7 +101,7 @@ void GameView::Update() {
   if (activeTimer) {
     if (timer > 0) {
       timer -= engine::Time::deltaTime;
-      SetText(retriveTimerTxt, Common::ConvertTimerHour(std::max(0.0f, timer)));
+      ShowCountdown();
     } else {
       MoreRetrive();
     }
@@ -131,22 +131,27 @@ void GameView::AnimateCounter(Counter& counter, engine::Text* text, engine::Text
   counter.from = Shown(text);
   counter.to = target;
   if (counter.from == target) {
-    const std::string shown = GlobalVars::floatToString(target, "n0");
-    SetText(text, shown);
-    SetText(mirror, shown);
+    ShowCounter(counter, target);
     return;
   }
   Counter* c = &counter;
-  counter.tween = scene().tweens().FromTo(0, 1, kCounterSeconds, [c](float p) {
-    const std::string shown = GlobalVars::floatToString(c->from + (c->to - c->from) * p, "n0");
-    SetText(c->text, shown);
-    SetText(c->mirror, shown);
-  });
-  counter.tween->SetEase(engine::Ease::InExpo)->SetTarget(gameObject())->OnComplete([c] {
-    const std::string shown = GlobalVars::floatToString(c->to, "n0");
-    SetText(c->text, shown);
-    SetText(c->mirror, shown);
-  });
+  counter.tween = scene().tweens().FromTo(
+      0, 1, kCounterSeconds, [c](float p) { ShowCounter(*c, c->from + (c->to - c->from) * p); });
+  counter.tween->SetEase(engine::Ease::InExpo)->SetTarget(gameObject())->OnComplete([c] { ShowCounter(*c, c->to); });
+}
+
+// "n0" rounds half away from zero on the exact value, so the text is a function of the rounded
+// value (NaN never equals itself and is formatted every time). The texts are written only when
+// they differ, which also repairs a text that other code changed.
+void GameView::ShowCounter(Counter& counter, float value) {
+  const double whole = std::round(static_cast<double>(value));
+  if (!counter.formatted || whole != counter.shownWhole) {
+    counter.shownText = GlobalVars::floatToString(value, "n0");
+    counter.shownWhole = whole;
+    counter.formatted = true;
+  }
+  for (engine::Text* t : {counter.text, counter.mirror})
+    if (t && t->text != counter.shownText) t->text = counter.shownText;
 }
 
 void GameView::RefreshCurrencyText() {
@@ -244,8 +249,20 @@ void GameView::ActiveTimer() {
   activeTimer = true;
   if (retriveTimerTxt) {
     SetActive(retriveTimerTxt->gameObject()->parent(), true);
-    SetText(retriveTimerTxt, Common::ConvertTimerHour(std::max(0.0f, timer)));
+    ShowCountdown();
   }
+}
+
+// The hours, minutes and seconds shown are those of the whole second the timer is in.
+void GameView::ShowCountdown() {
+  if (!retriveTimerTxt) return;
+  const float left = std::max(0.0f, timer);
+  const double second = std::floor(static_cast<double>(left));
+  if (second != shownCountdownSecond) {
+    countdownText = Common::ConvertTimerHour(left);
+    shownCountdownSecond = second;
+  }
+  if (retriveTimerTxt->text != countdownText) retriveTimerTxt->text = countdownText;
 }
 
 void GameView::DisableTimer() {

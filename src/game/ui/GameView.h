@@ -125,13 +125,20 @@ class GameView : public BaseView {
 
  private:
   // One animated counter, written to its text and, for gold, gems and crystals, to the home bar's.
+  // The text is formatted again only when the whole number shown changes.
   struct Counter {
     engine::Text* text = nullptr;
     engine::Text* mirror = nullptr;
     engine::TweenPtr tween;
     float from = 0, to = 0;
+    bool formatted = false;
+    double shownWhole = 0;  // the value as shown, rounded half away from zero like "n0"
+    std::string shownText;
   };
   void AnimateCounter(Counter& counter, engine::Text* text, engine::Text* mirror, float target);
+  static void ShowCounter(Counter& counter, float value);
+  // The revive countdown's text, formatted again only when its whole second changes.
+  void ShowCountdown();
   engine::Routine CoinCountdown();
   void ShowCoin();
   void RemoveCoin();
@@ -141,4 +148,6 @@ class GameView : public BaseView {
   engine::RoutineHandle coinCountdown;
   bool refreshAfterInit = false;
   long long shownHp = -1, shownHpMax = -1, shownShield = -1, shownShieldMax = -1;
+  double shownCountdownSecond = -1;
+  std::string countdownText;
 };

@@ -90,3 +90,70 @@ TEST_F(SceneTest, TweenOfADestroyedTargetStops) {
   EXPECT_FALSE(completed);
   EXPECT_EQ(scene.tweens().ActiveCount(), 0u);
 }
+
+namespace {
+// Starts a tween on its own object and destroys it in the same Update, together with an object
+// made earlier (so the frame's batch is not in id order). Its OnDestroy starts one more tween on
+// itself and destroys a further object, which the scene flushes as a second batch.
+class DoomedInUpdate : public Component {
+ public:
+  GameObject* earlier = nullptr;
+  GameObject* later = nullptr;
+  int* stepsAfterDeath = nullptr;
+  void Update() override {
+    scene().tweens().Move(transform(), {1, 0, 0}, 1)->OnUpdate([s = stepsAfterDeath] { ++*s; });
+    scene().Destroy(gameObject());
+    scene().Destroy(earlier);
+  }
+  void OnDestroy() override {
+    scene().tweens().Scale(transform(), {2, 2, 2}, 1)->OnUpdate([s = stepsAfterDeath] { ++*s; });
+    scene().Destroy(later);
+  }
+};
+}  // namespace
+
+TEST_F(SceneTest, DestroyedTargetsLoseTheirTweensAndOthersPlayOn) {
+  GameObject* earlier = scene.CreateObject("earlier");
+  GameObject* doomed = scene.CreateObject("doomed");
+  GameObject* keeper = scene.CreateObject("keeper");
+  GameObject* later = scene.CreateObject("later");
+  GameObject* laterChild = later->CreateChild("child");
+  auto* component = doomed->AddComponent<DoomedInUpdate>();
+  int stepsAfterDeath = 0, earlierSteps = 0, laterSteps = 0, completed = 0;
+  component->earlier = earlier;
+  component->later = later;
+  component->stepsAfterDeath = &stepsAfterDeath;
+
+  TweenManager& tweens = scene.tweens();
+  tweens.Move(earlier->transform(), {3, 0, 0}, 1)->OnUpdate([&] { ++earlierSteps; });
+  tweens.Move(later->transform(), {3, 0, 0}, 1)->OnUpdate([&] { ++laterSteps; });
+  tweens.Scale(laterChild->transform(), {3, 3, 3}, 1)->OnUpdate([&] { ++laterSteps; });
+  tweens.Move(keeper->transform(), {4, 0, 0}, 0.5f)->OnComplete([&] { ++completed; });
+  tweens.FromTo(0, 1, 0.5f, [](float) {})->OnComplete([&] { ++completed; });
+  scene.Begin();
+
+  Frames(1);
+  EXPECT_EQ(earlierSteps, 0) << "destroyed by an update, before the tweens stepped";
+  EXPECT_EQ(laterSteps, 2) << "destroyed by a destroy hook at the frame's end, after they stepped";
+  EXPECT_EQ(stepsAfterDeath, 0) << "a tween whose target died in its first frame never steps";
+  EXPECT_EQ(tweens.ActiveCount(), 2u) << "only the keeper's tween and the untargeted one are left";
+
+  Frames(60);
+  EXPECT_EQ(earlierSteps, 0);
+  EXPECT_EQ(laterSteps, 2);
+  EXPECT_EQ(stepsAfterDeath, 0);
+  EXPECT_EQ(completed, 2);
+  EXPECT_EQ(keeper->transform()->localPosition, Vector3(4, 0, 0));
+  EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
+TEST_F(SceneTest, ATweenWhoseTargetAnEarlierTweenDestroysNeverStepsAgain) {
+  GameObject* o = scene.CreateObject("target");
+  scene.Begin();
+  int steps = 0;
+  scene.tweens().DelayedCall(0, [&] { scene.Destroy(o); });
+  scene.tweens().Move(o->transform(), {1, 0, 0}, 1)->OnUpdate([&] { ++steps; });
+  Frames(2);
+  EXPECT_EQ(steps, 0);
+  EXPECT_EQ(scene.tweens().ActiveCount(), 0u);
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "../scene/SceneFixture.h"
 #include "engine/Input.h"
 #include "engine/ui/Button.h"
@@ -148,6 +151,61 @@ TEST_F(InterfaceTest, GridPlacesActiveChildrenInRowsAndGrowsToFit) {
   EXPECT_EQ(RectTransform::Of(list->Find("cell3"))->ScreenRect(), (Rect{220, 0, 100, 50}));
   EXPECT_EQ(RectTransform::Of(list->Find("cell4"))->ScreenRect(), (Rect{0, 55, 100, 50}));
   EXPECT_FLOAT_EQ(rt->sizeDelta.y, 105);
+}
+
+// The update places the children again after anything that changes the layout: what it shows a
+// frame after each change is what arranging from scratch gives.
+TEST_F(InterfaceTest, GridFollowsEveryChangeOfItsChildrenAndSettings) {
+  GameObject* list = canvas->CreateChild("list");
+  auto* rt = list->AddComponent<RectTransform>();
+  rt->SetFixed({0, 0}, {0, 0}, {500, 0});
+  rt->pivot = {0, 0};
+  auto* grid = list->AddComponent<GridLayoutGroup>();
+  grid->cellSize = {100, 50};
+  grid->spacing = {10, 5};
+  grid->constraintCount = 3;
+  for (int i = 0; i < 5; ++i) Panel("cell" + std::to_string(i), list, {});
+  GameObject* bare = list->CreateChild("bare");  // no rect until one of the cases adds it
+  scene.Begin();
+  Frames(1);
+
+  auto layout = [&] {
+    std::vector<Rect> rects;
+    for (Transform* child : list->transform()->children())
+      if (RectTransform* r = RectTransform::Of(child->gameObject())) rects.push_back(r->ScreenRect());
+    rects.push_back({0, 0, 0, rt->sizeDelta.y});
+    return rects;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a child added", [&] { Panel("added", list, {}); }},
+      {"a child deactivated", [&] { list->Find("cell0")->SetActive(false); }},
+      {"a child activated again", [&] { list->Find("cell0")->SetActive(true); }},
+      {"a child destroyed", [&] { scene.Destroy(list->Find("cell1")); }},
+      {"the order changed", [&] { list->Find("cell4")->transform()->SetAsFirstSibling(); }},
+      {"a rect given to a bare child", [&] { bare->AddComponent<RectTransform>(); }},
+      {"a cell moved by other code", [&] { RectTransform::Of(list->Find("cell2"))->anchoredPosition = {300, 300}; }},
+      {"a cell resized by other code", [&] { RectTransform::Of(list->Find("cell3"))->sizeDelta = {1, 1}; }},
+      {"the grid's height changed by other code", [&] { rt->sizeDelta.y = 999; }},
+      {"the cell size", [&] { grid->cellSize = {80, 40}; }},
+      {"the spacing", [&] { grid->spacing = {2, 3}; }},
+      {"the columns", [&] { grid->constraintCount = 2; }},
+      {"the padding", [&] { grid->paddingLeft = 7, grid->paddingTop = 9; }},
+      {"the height no longer fitted", [&] { grid->fitHeight = false, rt->sizeDelta.y = 20; }},
+      {"the height fitted again", [&] { grid->fitHeight = true; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    Frames(2);  // a destroy lands at the end of its frame
+    const std::vector<Rect> shown = layout();
+    grid->Arrange();
+    EXPECT_EQ(shown, layout());
+  }
+  EXPECT_FLOAT_EQ(rt->sizeDelta.y, 9 + 3 * 40 + 2 * 3) << "six cells in two columns";
 }
 
 TEST_F(InterfaceTest, SliderClampsAndDrivesItsFill) {

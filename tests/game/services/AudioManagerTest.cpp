@@ -103,7 +103,7 @@ TEST_F(AudioManagerTest, HapticsFollowTheVibrationSwitch) {
   audio->MediumImpact();
   EXPECT_EQ(Haptics::Count(Haptics::Impact::Light), 1);
   EXPECT_EQ(Haptics::Count(Haptics::Impact::Medium), 2);
-  EXPECT_EQ(CountInLog("Haptics: medium impact"), 2);
+  EXPECT_EQ(CountInLog("Haptics: medium impact"), 1) << "a pulse a strike is counted, only the first logged";
 
   audio->isVibration = false;
   audio->LightImpact();

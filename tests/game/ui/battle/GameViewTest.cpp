@@ -45,6 +45,26 @@ TEST_F(GameViewTest, TheCountdownGivesARevivePer900SecondsOfGameTimeUpToFive) {
   EXPECT_EQ(gm->remainRetrive, 5) << "never more than five";
 }
 
+// The countdown's text is rebuilt only when its whole second changes: it must still show every
+// second, across a minute, and be put back when other code overwrote it.
+TEST_F(GameViewTest, TheCountdownTextFollowsEverySecond) {
+  engine::Prefs::SetInt("FirstData", 1);
+  engine::Prefs::SetInt("RemainRetrive", 3);
+  Build();
+  StartBattle();
+  engine::Time::timeScale = 1;
+  view->timer = 61.25f;
+  view->ActiveTimer();
+  EXPECT_EQ(view->retriveTimerTxt->text, "00:01:01");
+  Seconds(0.5f);
+  EXPECT_EQ(view->retriveTimerTxt->text, "00:01:00");
+  Seconds(1);
+  EXPECT_EQ(view->retriveTimerTxt->text, "00:00:59");
+  view->retriveTimerTxt->text = "stale";
+  Frames(1);
+  EXPECT_EQ(view->retriveTimerTxt->text, "00:00:59");
+}
+
 TEST_F(GameViewTest, UsingAReviveRestartsTheCountdownFromFullAndNeverGoesBelowZero) {
   Build();
   StartBattle();
