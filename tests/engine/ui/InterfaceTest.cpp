@@ -136,15 +136,23 @@ TEST_F(InterfaceTest, DraggingAScrollViewCancelsThePressAndClampsAtTheEdges) {
   EXPECT_FLOAT_EQ(scroll->content->ScreenRect().x, 0);
 }
 
-TEST_F(InterfaceTest, GridPlacesActiveChildrenInRowsAndGrowsToFit) {
-  GameObject* list = canvas->CreateChild("list");
-  auto* rt = list->AddComponent<RectTransform>();
+// A 500 px wide list laid out by a three-column grid of 100 x 50 cells.
+GridLayoutGroup* ThreeColumnGrid(GameObject* canvas, GameObject*& list, RectTransform*& rt) {
+  list = canvas->CreateChild("list");
+  rt = list->AddComponent<RectTransform>();
   rt->SetFixed({0, 0}, {0, 0}, {500, 0});
   rt->pivot = {0, 0};
   auto* grid = list->AddComponent<GridLayoutGroup>();
   grid->cellSize = {100, 50};
   grid->spacing = {10, 5};
   grid->constraintCount = 3;
+  return grid;
+}
+
+TEST_F(InterfaceTest, GridPlacesActiveChildrenInRowsAndGrowsToFit) {
+  GameObject* list = nullptr;
+  RectTransform* rt = nullptr;
+  GridLayoutGroup* grid = ThreeColumnGrid(canvas, list, rt);
   for (int i = 0; i < 5; ++i) Panel("cell" + std::to_string(i), list, {});
   list->transform()->children()[1]->gameObject()->SetActive(false);
   grid->Arrange();
@@ -156,14 +164,9 @@ TEST_F(InterfaceTest, GridPlacesActiveChildrenInRowsAndGrowsToFit) {
 // The update places the children again after anything that changes the layout: what it shows a
 // frame after each change is what arranging from scratch gives.
 TEST_F(InterfaceTest, GridFollowsEveryChangeOfItsChildrenAndSettings) {
-  GameObject* list = canvas->CreateChild("list");
-  auto* rt = list->AddComponent<RectTransform>();
-  rt->SetFixed({0, 0}, {0, 0}, {500, 0});
-  rt->pivot = {0, 0};
-  auto* grid = list->AddComponent<GridLayoutGroup>();
-  grid->cellSize = {100, 50};
-  grid->spacing = {10, 5};
-  grid->constraintCount = 3;
+  GameObject* list = nullptr;
+  RectTransform* rt = nullptr;
+  GridLayoutGroup* grid = ThreeColumnGrid(canvas, list, rt);
   for (int i = 0; i < 5; ++i) Panel("cell" + std::to_string(i), list, {});
   GameObject* bare = list->CreateChild("bare");  // no rect until one of the cases adds it
   scene.Begin();
