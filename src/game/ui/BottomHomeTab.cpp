@@ -63,7 +63,7 @@ void BottomHomeTab::Choose(BottomTab tab) {
   BaseView* chosen = TabView(tab);
   if (!chosen) {
     // A screen this build does not have yet: hiding the others would leave the bare battlefield.
-    Toast::Show(engine::Localization::Get("TAB_COMING_SOON"));
+    Toast::ComingSoon();
     return;
   }
   chosen->ShowView();

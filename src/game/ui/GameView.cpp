@@ -372,24 +372,24 @@ void GameView::PlayCoinStream(engine::GameObject* from) {
 void GameView::ShowSetting() {
   AudioManager::Play(&AudioManager::btnClickSfx);
   if (UIManager* ui = Ui())
-    if (BaseView* view = UIManager::View(ui->settingView)) view->ShowView();
+    UIManager::ShowOrSayComingSoon(UIManager::View(ui->settingView));
 }
 
 void GameView::ShowResearch() {
   AudioManager::Play(&AudioManager::btnClickSfx);
   if (UIManager* ui = Ui())
-    if (BaseView* view = UIManager::View(ui->researchView)) view->ShowView();
+    UIManager::ShowOrSayComingSoon(UIManager::View(ui->researchView));
 }
 
 void GameView::ShowCards() {
   AudioManager::Play(&AudioManager::btnClickSfx);
   if (UIManager* ui = Ui())
-    if (BaseView* view = UIManager::View(ui->cardsView)) view->ShowView();
+    UIManager::ShowOrSayComingSoon(UIManager::View(ui->cardsView));
 }
 
 void GameView::ShowExtraGold() {
   AudioManager::Play(&AudioManager::btnClickSfx);
-  if (UIManager* ui = Ui()) SetActive(ui->battleBonusGoldPopUpInst, true);
+  if (UIManager* ui = Ui()) UIManager::ShowOrSayComingSoon(ui->battleBonusGoldPopUpInst);
 }
 
 void GameView::ShowWaveStartInfo(const std::string& text) {

@@ -184,10 +184,10 @@ void HomeView::ShowTWUpView() {
   if (BaseView* view = Ui() ? UIManager::View(Ui()->twUpView) : nullptr) view->ShowView();
 }
 
-void HomeView::OpenQuests() { SetActive(questsPopUp, true); }
+void HomeView::OpenQuests() { UIManager::ShowOrSayComingSoon(questsPopUp); }
 
 void HomeView::OpenExtraGold() {
-  if (UIManager* ui = Ui()) SetActive(ui->battleBonusGoldPopUpInst, true);
+  if (UIManager* ui = Ui()) UIManager::ShowOrSayComingSoon(ui->battleBonusGoldPopUpInst);
 }
 
 void HomeView::ShowLockedWorldInfo() {

@@ -1,5 +1,6 @@
 #include "game/ui/Toast.h"
 
+#include "engine/Localization.h"
 #include "engine/Log.h"
 
 namespace {
@@ -12,6 +13,8 @@ void Toast::Show(const std::string& text) {
   engine::Log::Info("toast: {}", text);
   if (present) present(text);
 }
+
+void Toast::ComingSoon() { Show(engine::Localization::Get("COMING_SOON")); }
 
 const std::string& Toast::Last() { return lastText; }
 

@@ -1,8 +1,11 @@
 #include "game/ui/UIManager.h"
 
+#include "engine/scene/GameObject.h"
+
 #include "game/ui/BaseView.h"
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/HomeView.h"
+#include "game/ui/Toast.h"
 
 namespace {
 void SetLang(BaseView* view) {
@@ -12,6 +15,16 @@ void SetLang(BaseView* view) {
 
 // A view field points at a view object whose own class is the field's class, so its address is the
 // object's address, which is what dynamic_cast<const void*> gives for each live view.
+void UIManager::ShowOrSayComingSoon(BaseView* view) {
+  if (view) view->ShowView();
+  else Toast::ComingSoon();
+}
+
+void UIManager::ShowOrSayComingSoon(engine::GameObject* popUp) {
+  if (popUp) popUp->SetActive(true);
+  else Toast::ComingSoon();
+}
+
 BaseView* UIManager::Resolve(const void* address) {
   if (!address) return nullptr;
   for (BaseView* view : BaseView::All())

@@ -61,6 +61,11 @@ class UIManager : public engine::Component {
     return Resolve(static_cast<const void*>(field));
   }
 
+  // Opens a view or pop-up for a button; one this build does not have yet gets the "Coming soon!"
+  // toast, so no button is dead.
+  static void ShowOrSayComingSoon(BaseView* view);
+  static void ShowOrSayComingSoon(engine::GameObject* popUp);
+
  private:
   static BaseView* Resolve(const void* address);
 };

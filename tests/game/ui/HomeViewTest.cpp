@@ -67,6 +67,26 @@ TEST_F(HomeViewTest, OneGoldCounterShowsTheStoredGoldAtHomeInABattleAndBackHome)
   EXPECT_EQ(engine::Prefs::GetFloat("Gold", 0), 12000);
 }
 
+// Buttons whose screens come later say so instead of doing nothing.
+TEST_F(HomeViewTest, ButtonsWithoutTheirScreenYetSayComingSoon) {
+  Start({.bestWaves = {20, 0, 0, 0, 0, 0}, .tutorialStep = 31, .researchUnlocked = true, .cardsUnlocked = true});
+  for (const char* button : {"HomeView/achievementsButton", "HomeView/extraGoldBtn"}) {
+    Toast::Reset();
+    ASSERT_TRUE(Tap(button)) << button;
+    EXPECT_EQ(Toast::Last(), "Coming soon!") << button;
+    EXPECT_TRUE(home()->IsShown()) << button;
+  }
+  ASSERT_TRUE(Tap("battleButton"));
+  Seconds(0.5f);  // past the battle screen's fade-in
+  for (const char* button : {"GameView/settingBtn", "GameView/researchButtonIngame", "GameView/cardsButtonIngame",
+                             "GameView/extraGoldBtn"}) {
+    Toast::Reset();
+    ASSERT_TRUE(Tap(button)) << button;
+    EXPECT_EQ(Toast::Last(), "Coming soon!") << button;
+    EXPECT_EQ(gm->currentState, GAME_STATE::PLAYING) << button;
+  }
+}
+
 TEST_F(HomeViewTest, WorldOpensWhenThePreviousBestWaveReachesFifty) {
   struct Case {
     std::vector<int> best;
