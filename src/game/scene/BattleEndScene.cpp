@@ -23,6 +23,7 @@
 #include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/scene/HookChain.h"
+#include "game/scene/ShadedView.h"
 #include "game/services/AdsControl.h"
 #include "game/ui/AdView.h"
 #include "game/ui/FinishGameMultiplierWheelObjectController.h"
@@ -157,12 +158,8 @@ AdView* BuildAdView(GameObject* holder) {
 // --- Revive screen ----------------------------------------------------------------------------
 
 RetriveView* BuildRetriveView(GameObject* canvas) {
-  GameObject* root = UiKit::Node(canvas, "RetriveView");
-  UiKit::Stretch(root);
-  auto* view = root->AddComponent<RetriveView>();
-  view->canvasGroup = UiKit::Group(root, true);
-  Image* shade = root->AddComponent<Image>();
-  shade->color = UiKit::kShade;
+  auto* view = ShadedView<RetriveView>(canvas, "RetriveView", true);
+  GameObject* root = view->gameObject();
 
   GameObject* c = UiKit::Card(root, "reviveCard", 60, 236, 600, 770);
   view->deadTxt = UiKit::Outlined(UiKit::Label(c, "deadTxt", "", UiKit::kTitleSize - 4, kDanger, true), 2);
@@ -314,12 +311,8 @@ void BuildWheel(GameObject* root, ResultView* view) {
 }
 
 ResultView* BuildResultView(GameObject* canvas) {
-  GameObject* root = UiKit::Node(canvas, "ResultView");
-  UiKit::Stretch(root);
-  auto* view = root->AddComponent<ResultView>();
-  view->canvasGroup = UiKit::Group(root, true);
-  Image* shade = root->AddComponent<Image>();
-  shade->color = Color::Hex(0x0F1329, 0.94f);
+  auto* view = ShadedView<ResultView>(canvas, "ResultView", true, Color::Hex(0x0F1329, 0.94f));
+  GameObject* root = view->gameObject();
 
   view->finishTxt = UiKit::Outlined(UiKit::Label(root, "finishTxt", "", 60, UiKit::kGold, true), 4);
   UiKit::At(view->finishTxt->gameObject(), 0, 44, 720, 76);
@@ -407,12 +400,8 @@ ResultView* BuildResultView(GameObject* canvas) {
 // --- Reward pop-up ----------------------------------------------------------------------------
 
 RewardView* BuildRewardView(GameObject* canvas) {
-  GameObject* root = UiKit::Node(canvas, "RewardView");
-  UiKit::Stretch(root);
-  auto* view = root->AddComponent<RewardView>();
-  view->canvasGroup = UiKit::Group(root, false);
-  Image* shade = root->AddComponent<Image>();
-  shade->color = UiKit::kShade;
+  auto* view = ShadedView<RewardView>(canvas, "RewardView", false);
+  GameObject* root = view->gameObject();
 
   GameObject* c = UiKit::Card(root, "rewardCard", 70, 340, 580, 620);
   Image* chest = UiKit::Icon(c, "chestIcon", "Sprites/UI/Icon_ChestOpen", UiKit::kGold, "★");

@@ -21,6 +21,7 @@
 #include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/scene/HookChain.h"
+#include "game/scene/ShadedView.h"
 #include "game/scene/UpgradeScreenParts.h"
 #include "game/ui/BoostButton.h"
 #include "game/ui/BottomHomeTab.h"
@@ -448,12 +449,8 @@ GameObject* BuildHomeBar(GameObject* canvas, GameView* view) {
 }
 
 TWUpView* BuildTWUp(GameObject* canvas) {
-  GameObject* root = UiKit::Node(canvas, "TWUpView");
-  UiKit::Stretch(root);
-  auto* view = root->AddComponent<TWUpView>();
-  view->canvasGroup = UiKit::Group(root, false);
-  Image* shade = root->AddComponent<Image>();
-  shade->color = UiKit::kShade;
+  auto* view = ShadedView<TWUpView>(canvas, "TWUpView", false);
+  GameObject* root = view->gameObject();
 
   GameObject* c = UiKit::Card(root, "cardEdge", 48, 290, 624, 680);
   view->titleTxt = UiKit::Label(c, "titleTxt", "", UiKit::kTitleSize - 8, UiKit::kText, true);
