@@ -181,20 +181,24 @@ void UpgradeItem::PlayPurchaseFeedback() {
   }
 }
 
-void UpgradeItem::UpgradeByCoin() {
-  if (!currentData) return;
+bool UpgradeItem::Pay(float* wallet) {
   if (currentData->IsAtCap()) {
     if (upgradeBtn) upgradeBtn->interactable = false;
-    return;
+    return false;
   }
-  GameManager* gm = GameManager::instance;
-  if (!gm) return;
+  if (!wallet) return false;
   const float p = EffectivePrice();
-  if (p > gm->currentCoin) return;
-
+  if (p > *wallet) return false;
   PlayPurchaseFeedback();
-  gm->currentCoin -= p;
+  *wallet -= p;
   GameHooks::RefreshCurrencyText();
+  return true;
+}
+
+void UpgradeItem::UpgradeByCoin() {
+  if (!currentData) return;
+  GameManager* gm = GameManager::instance;
+  if (!Pay(gm ? &gm->currentCoin : nullptr)) return;
   if (!upgradeFxTemplate.empty() && engine::ObjectPool::HasTemplate(upgradeFxTemplate))
     scene().pool().Spawn(upgradeFxTemplate, GameHooks::TurretPosition());
 
@@ -226,18 +230,8 @@ void UpgradeItem::UpgradeByCoin() {
 
 void UpgradeItem::UpgradeByGold() {
   if (!currentData) return;
-  if (currentData->IsAtCap()) {
-    if (upgradeBtn) upgradeBtn->interactable = false;
-    return;
-  }
   GameManager* gm = GameManager::instance;
-  if (!gm) return;
-  const float p = EffectivePrice();
-  if (p > gm->currentGold) return;
-
-  PlayPurchaseFeedback();
-  gm->currentGold -= p;
-  GameHooks::RefreshCurrencyText();
+  if (!Pay(gm ? &gm->currentGold : nullptr)) return;
 
   currentData->UpBaseLevel();
   InitView(*currentData);

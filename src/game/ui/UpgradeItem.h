@@ -79,6 +79,9 @@ class UpgradeItem : public engine::Component {
   engine::Routine HoldRoutine();
   void ApplyButtonLook(bool available);
   void PlayPurchaseFeedback();
+  // Both purchases' common half: nothing at the cap (the button goes dim) or when the wallet cannot
+  // pay; otherwise the price leaves the wallet, with the purchase's sound and effect.
+  bool Pay(float* wallet);
 
   int lookState = -1;  // -1 unknown, 0 unavailable, 1 available
 };
