@@ -37,12 +37,6 @@ void SetText(engine::Text* text, const std::string& value) {
   if (text) text->text = value;
 }
 
-void ResetPlacement(engine::GameObject* row) {
-  row->transform()->localPosition = {};
-  row->transform()->localScale = engine::Vector3::one();
-  if (auto* rt = engine::RectTransform::Of(row)) rt->anchoredPosition = {};
-}
-
 std::string Replace(std::string text, const std::string& placeholder, const std::string& value) {
   for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
     text.replace(at, placeholder.size(), value);
@@ -132,28 +126,7 @@ void FactoryView::SelectTab(Tab tab) {
 void FactoryView::LoadRows(Tab tab) {
   Parts parts = PartsOf(tab);
   std::vector<UpgradeItem*>& rows = parts.rows;
-  GameManager* gm = GameManager::instance;
-  const DataManager* data = gm ? gm->dataManager : nullptr;
-  const size_t lines = data ? data->GetList(ListOf(tab)).size() : 0;
-
-  // First visit: the scene's row is row 0 and every further line gets a copy of the template.
-  if (rows.empty() && parts.firstRow && lines > 0) {
-    if (auto* first = parts.firstRow->GetComponent<UpgradeItem>()) {
-      first->itemID = 0;
-      first->type = UpgradeItem::TYPE::FACTORY;
-      ResetPlacement(parts.firstRow);
-      rows.push_back(first);
-      for (size_t i = 1; i < lines; ++i) {
-        engine::GameObject* copy = scene().pool().Instantiate(itemTemplate, {}, parts.root);
-        auto* row = copy ? copy->GetComponent<UpgradeItem>() : nullptr;
-        if (!row) break;
-        row->type = UpgradeItem::TYPE::FACTORY;
-        row->itemID = static_cast<int>(i);
-        ResetPlacement(copy);
-        rows.push_back(row);
-      }
-    }
-  }
+  MakeRows(tab, scene(), itemTemplate, UpgradeItem::TYPE::FACTORY, nullptr);
   FillRows(tab);
 
   // Only the lines of unlocked tiers are listed, in tier order and within a tier in the tier's order.
@@ -176,14 +149,6 @@ void FactoryView::LoadRows(Tab tab) {
   if (!FactoryTiers::NextTier(ListOf(tab))) HideUnlockPanel(tab);
   else ShowUnlock(tab);
   RebuildLayout(tab);
-}
-
-void FactoryView::FillRows(Tab tab) {
-  GameManager* gm = GameManager::instance;
-  if (!gm || !gm->dataManager) return;
-  std::vector<UpgradeItemModel>& lines = gm->dataManager->GetList(ListOf(tab));
-  for (UpgradeItem* row : PartsOf(tab).rows)
-    if (row->itemID >= 0 && row->itemID < static_cast<int>(lines.size())) row->InitView(lines[static_cast<size_t>(row->itemID)]);
 }
 
 void FactoryView::UpdateAttackData() { FillRows(Tab::ATTACK); }

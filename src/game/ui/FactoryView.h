@@ -112,7 +112,6 @@ class FactoryView : public BaseView, public UpgradeTabs {
   UnlockTexts Unlocking(Tab tab);
   void SelectTab(Tab tab);
   void LoadRows(Tab tab);
-  void FillRows(Tab tab);
   void HideUnlockPanel(Tab tab);
   // Places the listed rows and gives the list the room the panel leaves.
   void RebuildLayout(Tab tab);

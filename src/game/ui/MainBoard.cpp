@@ -20,12 +20,6 @@ namespace {
 void SetActive(engine::GameObject* o, bool active) {
   if (o && o->activeSelf() != active) o->SetActive(active);
 }
-
-void ResetPlacement(engine::GameObject* row) {
-  row->transform()->localPosition = {};
-  row->transform()->localScale = engine::Vector3::one();
-  if (auto* rt = engine::RectTransform::Of(row)) rt->anchoredPosition = {};
-}
 }  // namespace
 
 const std::vector<ItemLock>* MainBoard::Tiers(Tab tab) const {
@@ -84,30 +78,7 @@ void MainBoard::ScrollToTop(engine::GameObject* root) {
 void MainBoard::LoadRows(Tab tab) {
   Parts parts = PartsOf(tab);
   std::vector<UpgradeItem*>& rows = parts.rows;
-  const GameManager* gm = GameManager::instance;
-  const DataManager* data = gm ? gm->dataManager : nullptr;
-  const size_t lines = data ? data->GetList(ListOf(tab)).size() : 0;
-
-  // First visit: the scene's row is row 0 and every further line gets a copy.
-  if (rows.empty() && parts.firstRow && lines > 0) {
-    auto* first = parts.firstRow->GetComponent<UpgradeItem>();
-    if (first) {
-      first->itemID = 0;
-      first->board = this;
-      ResetPlacement(parts.firstRow);
-      rows.push_back(first);
-      for (size_t i = 1; i < lines; ++i) {
-        engine::GameObject* copy = scene().pool().Instantiate(itemTemplate, {}, parts.root);
-        auto* row = copy ? copy->GetComponent<UpgradeItem>() : nullptr;
-        if (!row) break;
-        row->type = first->type;
-        row->itemID = static_cast<int>(i);
-        row->board = this;
-        ResetPlacement(copy);
-        rows.push_back(row);
-      }
-    }
-  }
+  MakeRows(tab, scene(), itemTemplate, UpgradeItem::TYPE::IN_GAME, this);
   FillRows(tab);
 
   for (UpgradeItem* row : rows) SetActive(row->gameObject(), false);
@@ -124,16 +95,6 @@ void MainBoard::LoadRows(Tab tab) {
         ResetPlacement(o);
         SetActive(o, true);
       }
-}
-
-void MainBoard::FillRows(Tab tab) {
-  GameManager* gm = GameManager::instance;
-  if (!gm || !gm->dataManager) return;
-  std::vector<UpgradeItemModel>& lines = gm->dataManager->GetList(ListOf(tab));
-  for (UpgradeItem* row : PartsOf(tab).rows) {
-    if (row->itemID >= 0 && row->itemID < static_cast<int>(lines.size()))
-      row->InitView(lines[static_cast<size_t>(row->itemID)]);
-  }
 }
 
 void MainBoard::UpdateAttackData() { FillRows(Tab::ATTACK); }

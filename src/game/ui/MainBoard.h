@@ -47,6 +47,5 @@ class MainBoard : public engine::Component, public UpgradeTabs {
   const std::vector<ItemLock>* Tiers(Tab tab) const;
   int TierCounter(Tab tab) const;
   void LoadRows(Tab tab);
-  void FillRows(Tab tab);
   void ScrollToTop(engine::GameObject* root);
 };

@@ -2,8 +2,13 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/core/GameManager.h"
 #include "game/ui/UpgradeItem.h"
+#include "game/upgrades/DataManager.h"
 
 UpgradeTabs::Parts UpgradeTabs::PartsOf(Tab tab) {
   switch (tab) {
@@ -55,5 +60,46 @@ void UpgradeTabs::ShowChosenTab(Tab tab) {
       parts.view->interactable = chosen;
       parts.view->blocksRaycasts = chosen;
     }
+  }
+}
+
+void UpgradeTabs::FillRows(Tab tab) {
+  GameManager* gm = GameManager::instance;
+  if (!gm || !gm->dataManager) return;
+  std::vector<UpgradeItemModel>& lines = gm->dataManager->GetList(ListOf(tab));
+  for (UpgradeItem* row : PartsOf(tab).rows)
+    if (row->itemID >= 0 && row->itemID < static_cast<int>(lines.size())) row->InitView(lines[static_cast<size_t>(row->itemID)]);
+}
+
+void UpgradeTabs::ResetPlacement(engine::GameObject* row) {
+  row->transform()->localPosition = {};
+  row->transform()->localScale = engine::Vector3::one();
+  if (auto* rt = engine::RectTransform::Of(row)) rt->anchoredPosition = {};
+}
+
+void UpgradeTabs::MakeRows(Tab tab, engine::Scene& scene, const std::string& itemTemplate, UpgradeItem::TYPE type,
+                           MainBoard* board) {
+  Parts parts = PartsOf(tab);
+  std::vector<UpgradeItem*>& rows = parts.rows;
+  const GameManager* gm = GameManager::instance;
+  const DataManager* data = gm ? gm->dataManager : nullptr;
+  const size_t lines = data ? data->GetList(ListOf(tab)).size() : 0;
+  if (!rows.empty() || !parts.firstRow || lines == 0) return;
+  auto* first = parts.firstRow->GetComponent<UpgradeItem>();
+  if (!first) return;
+  first->itemID = 0;
+  first->type = type;
+  first->board = board;
+  ResetPlacement(parts.firstRow);
+  rows.push_back(first);
+  for (size_t i = 1; i < lines; ++i) {
+    engine::GameObject* copy = scene.pool().Instantiate(itemTemplate, {}, parts.root);
+    auto* row = copy ? copy->GetComponent<UpgradeItem>() : nullptr;
+    if (!row) break;
+    row->type = type;
+    row->itemID = static_cast<int>(i);
+    row->board = board;
+    ResetPlacement(copy);
+    rows.push_back(row);
   }
 }

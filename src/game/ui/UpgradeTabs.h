@@ -8,17 +8,20 @@
 // The allies tab's root and rows are alliesObjectRoot and alliesItemList (the board knows them by
 // names of its own).
 
+#include <string>
 #include <vector>
 
+#include "game/ui/UpgradeItem.h"
 #include "game/upgrades/UpgradeItemModel.h"
 
 namespace engine {
 class Animator;
 class CanvasGroup;
 class GameObject;
+class Scene;
 class Text;
 }  // namespace engine
-class UpgradeItem;
+class MainBoard;
 
 class UpgradeTabs {
  public:
@@ -83,4 +86,13 @@ class UpgradeTabs {
   // The tab becomes the current one: its chosen look and its page show and take taps, the other
   // tabs show their idle looks and hide their pages.
   void ShowChosenTab(Tab tab);
+  // On a tab's first visit: the scene's row becomes row 0 and every further line of the tab's list
+  // gets a copy of itemTemplate under the tab's root, each of the given kind, owned by board (null
+  // in the Factory). Later visits keep the rows.
+  void MakeRows(Tab tab, engine::Scene& scene, const std::string& itemTemplate, UpgradeItem::TYPE type,
+                MainBoard* board);
+  // Every row of the tab shows its line of the tab's list again.
+  void FillRows(Tab tab);
+  // A row starts where its list's layout puts it, at full size.
+  static void ResetPlacement(engine::GameObject* row);
 };
