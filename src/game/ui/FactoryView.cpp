@@ -124,27 +124,11 @@ void FactoryView::SelectTab(Tab tab) {
 }
 
 void FactoryView::LoadRows(Tab tab) {
-  Parts parts = PartsOf(tab);
-  std::vector<UpgradeItem*>& rows = parts.rows;
   MakeRows(tab, scene(), itemTemplate, UpgradeItem::TYPE::FACTORY, nullptr);
   FillRows(tab);
-
-  // Only the lines of unlocked tiers are listed, in tier order and within a tier in the tier's order.
-  for (UpgradeItem* row : rows) SetActive(row->gameObject(), false);
+  // Only the lines of unlocked tiers are listed.
   const std::vector<ItemLock>* tiers = FactoryTiers::Tiers(ListOf(tab));
-  if (tiers && !tiers->empty()) {
-    const int last = FactoryTiers::UnlockedTier(ListOf(tab));
-    for (int t = 0; t <= last; ++t)
-      for (const std::string& name : (*tiers)[static_cast<size_t>(t)].attSet)
-        for (UpgradeItem* row : rows) {
-          if (!row->currentData || row->currentData->nameID != name) continue;
-          engine::GameObject* o = row->gameObject();
-          if (parts.root && o->parent() != parts.root) o->transform()->SetParent(parts.root->transform());
-          o->transform()->SetAsLastSibling();
-          ResetPlacement(o);
-          SetActive(o, true);
-        }
-  }
+  ListTierRows(tab, tiers, tiers && !tiers->empty() ? FactoryTiers::UnlockedTier(ListOf(tab)) : -1);
 
   if (!FactoryTiers::NextTier(ListOf(tab))) HideUnlockPanel(tab);
   else ShowUnlock(tab);

@@ -16,12 +16,6 @@
 #include "game/ui/UpgradeItem.h"
 #include "game/upgrades/DataManager.h"
 
-namespace {
-void SetActive(engine::GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
-}  // namespace
-
 const std::vector<ItemLock>* MainBoard::Tiers(Tab tab) const {
   const GameManager* gm = GameManager::instance;
   if (!gm || !gm->configManager) return nullptr;
@@ -76,25 +70,10 @@ void MainBoard::ScrollToTop(engine::GameObject* root) {
 }
 
 void MainBoard::LoadRows(Tab tab) {
-  Parts parts = PartsOf(tab);
-  std::vector<UpgradeItem*>& rows = parts.rows;
   MakeRows(tab, scene(), itemTemplate, UpgradeItem::TYPE::IN_GAME, this);
   FillRows(tab);
-
-  for (UpgradeItem* row : rows) SetActive(row->gameObject(), false);
-  const std::vector<ItemLock>* tiers = Tiers(tab);
-  if (!tiers) return;
-  const int last = std::min(TierCounter(tab), static_cast<int>(tiers->size()) - 1);
-  for (int t = 0; t <= last; ++t)
-    for (const std::string& name : (*tiers)[static_cast<size_t>(t)].attSet)
-      for (UpgradeItem* row : rows) {
-        if (!row->currentData || row->currentData->record.nameID != name) continue;
-        engine::GameObject* o = row->gameObject();
-        if (parts.root && o->parent() != parts.root) o->transform()->SetParent(parts.root->transform());
-        o->transform()->SetAsLastSibling();
-        ResetPlacement(o);
-        SetActive(o, true);
-      }
+  // Only the lines of the tiers bought so far are listed.
+  ListTierRows(tab, Tiers(tab), TierCounter(tab));
 }
 
 void MainBoard::UpdateAttackData() { FillRows(Tab::ATTACK); }

@@ -1,5 +1,7 @@
 #include "game/ui/UpgradeTabs.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPool.h"
@@ -102,4 +104,24 @@ void UpgradeTabs::MakeRows(Tab tab, engine::Scene& scene, const std::string& ite
     ResetPlacement(copy);
     rows.push_back(row);
   }
+}
+
+void UpgradeTabs::ListTierRows(Tab tab, const std::vector<ItemLock>* tiers, int lastTier) {
+  Parts parts = PartsOf(tab);
+  auto setActive = [](engine::GameObject* o, bool active) {
+    if (o && o->activeSelf() != active) o->SetActive(active);
+  };
+  for (UpgradeItem* row : parts.rows) setActive(row->gameObject(), false);
+  if (!tiers) return;
+  const int last = std::min(lastTier, static_cast<int>(tiers->size()) - 1);
+  for (int t = 0; t <= last; ++t)
+    for (const std::string& name : (*tiers)[static_cast<size_t>(t)].attSet)
+      for (UpgradeItem* row : parts.rows) {
+        if (!row->currentData || row->currentData->nameID != name) continue;
+        engine::GameObject* o = row->gameObject();
+        if (parts.root && o->parent() != parts.root) o->transform()->SetParent(parts.root->transform());
+        o->transform()->SetAsLastSibling();
+        ResetPlacement(o);
+        setActive(o, true);
+      }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/ConfigRecords.h"
 #include "game/ui/UpgradeItem.h"
 #include "game/upgrades/UpgradeItemModel.h"
 
@@ -93,6 +94,9 @@ class UpgradeTabs {
                 MainBoard* board);
   // Every row of the tab shows its line of the tab's list again.
   void FillRows(Tab tab);
+  // Lists the rows of the lines of tiers 0 to lastTier, in tier order and within a tier in the
+  // tier's order; every other row is hidden (all of them when tiers is null or lastTier < 0).
+  void ListTierRows(Tab tab, const std::vector<ItemLock>* tiers, int lastTier);
   // A row starts where its list's layout puts it, at full size.
   static void ResetPlacement(engine::GameObject* row);
 };
