@@ -32,19 +32,11 @@ BaseView* UIManager::Resolve(const void* address) {
   return nullptr;
 }
 
-void UIManager::InitView() {
-  SetLang(homeView);
-  SetLang(View(researchView));
-  SetLang(View(cardsView));
-  SetLang(homeTab);
-  SetLang(View(factoryView));
-  SetLang(View(storeView));
-  SetLang(View(rewardView));
-  SetLang(View(gameView));
-  SetLang(View(settingView));
-}
+void UIManager::InitView() { SetLangOfViews(false); }
 
-void UIManager::UpdateLang() {
+void UIManager::UpdateLang() { SetLangOfViews(true); }
+
+void UIManager::SetLangOfViews(bool upgradeRowsToo) {
   SetLang(homeView);
   SetLang(View(researchView));
   SetLang(View(cardsView));
@@ -53,7 +45,9 @@ void UIManager::UpdateLang() {
   SetLang(View(storeView));
   SetLang(View(rewardView));
   SetLang(View(gameView));
-  if (BaseView* factory = View(factoryView)) factory->SetLangUpgradeText();
-  if (BaseView* game = View(gameView)) game->SetLangUpgradeText();
+  if (upgradeRowsToo) {
+    if (BaseView* factory = View(factoryView)) factory->SetLangUpgradeText();
+    if (BaseView* game = View(gameView)) game->SetLangUpgradeText();
+  }
   SetLang(View(settingView));
 }

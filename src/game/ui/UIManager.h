@@ -67,5 +67,8 @@ class UIManager : public engine::Component {
   static void ShowOrSayComingSoon(engine::GameObject* popUp);
 
  private:
+  // The views' texts in one fixed order, the settings last; with the upgrade rows of the Factory
+  // and the battle screen before the settings when upgradeRowsToo.
+  void SetLangOfViews(bool upgradeRowsToo);
   static BaseView* Resolve(const void* address);
 };
