@@ -49,6 +49,18 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
   return raw;
 }
 
+void Scene::DestroyChildren(GameObject* parent) {
+  if (!parent) return;
+  // A copy: switching a child off or destroying it must not disturb the walk.
+  const std::vector<Transform*> children = parent->transform()->children();
+  for (Transform* child : children) {
+    GameObject* object = child->gameObject();
+    if (object->isDestroyed()) continue;
+    object->SetActive(false);
+    Destroy(object);
+  }
+}
+
 void Scene::Destroy(GameObject* object) {
   if (!object || object->destroyPending || !IsAlive(object)) return;
   std::vector<GameObject*> subtree;

@@ -35,6 +35,9 @@ class Scene {
   GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
   // Marks the object and its children for destruction at the end of this frame.
   void Destroy(GameObject* object);
+  // Switches every child of parent off at once and destroys it at the end of this frame; the parent
+  // stays.
+  void DestroyChildren(GameObject* parent);
   // The live object with this id, or null once it is destroyed: for references that may outlive
   // their target. IsAlive never touches the object, so it is safe on a freed pointer (though a new
   // object may reuse the address: keep ids for long-lived references).

@@ -85,6 +85,24 @@ TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheFrame) {
                                            "doomed.OnDisable", "doomed.OnDestroy", "kid.OnDisable", "kid.OnDestroy"}));
 }
 
+TEST_F(SceneTest, DestroyChildrenSwitchesThemOffAtOnceAndKeepsTheParent) {
+  GameObject* holder = scene.CreateObject("holder");
+  GameObject* a = holder->CreateChild("a");
+  GameObject* b = holder->CreateChild("b");
+  b->CreateChild("grandchild");
+  const uint64_t ida = a->id(), idb = b->id();
+  scene.Begin();
+  scene.DestroyChildren(holder);
+  EXPECT_FALSE(a->activeSelf());
+  EXPECT_FALSE(b->activeSelf());
+  Frames(1);
+  EXPECT_EQ(scene.FindById(ida), nullptr);
+  EXPECT_EQ(scene.FindById(idb), nullptr);
+  EXPECT_EQ(scene.FindObject("grandchild", true), nullptr);
+  EXPECT_TRUE(holder->transform()->children().empty());
+  EXPECT_EQ(scene.FindObject("holder"), holder);
+}
+
 TEST_F(SceneTest, FindPathMatchesNestedNamesInSceneOrder) {
   GameObject* view = scene.CreateObject("FactoryView");
   GameObject* list = view->CreateChild("List");

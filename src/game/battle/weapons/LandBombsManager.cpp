@@ -32,13 +32,6 @@ void LandBombsManager::CreateLandBombs() {
 }
 
 void LandBombsManager::ClearLandBombs() {
-  // A copy: deactivating and destroying does not change the children list, but stays safe if it did.
-  const std::vector<engine::Transform*> children = transform()->children();
-  for (engine::Transform* child : children) {
-    engine::GameObject* object = child->gameObject();
-    if (object->isDestroyed()) continue;
-    object->SetActive(false);
-    scene().Destroy(object);
-  }
+  scene().DestroyChildren(gameObject());
   landBombsList.clear();
 }

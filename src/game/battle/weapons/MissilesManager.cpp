@@ -32,13 +32,7 @@ void MissilesManager::StartMissiles() {
 }
 
 void MissilesManager::StopMissiles() {
-  const std::vector<engine::Transform*> children = transform()->children();
-  for (engine::Transform* child : children) {
-    engine::GameObject* object = child->gameObject();
-    if (object->isDestroyed()) continue;
-    object->SetActive(false);
-    scene().Destroy(object);
-  }
+  scene().DestroyChildren(gameObject());
   StopRoutine(missileCoroutine);  // also clears the handle
 }
 
