@@ -20,12 +20,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/AnalyticsService.h"
-#include "engine/services/Connectivity.h"
-#include "engine/services/Haptics.h"
 #include "engine/services/MainThreadQueue.h"
-#include "engine/services/OnlineServices.h"
-#include "engine/services/SocialService.h"
+#include "engine/services/PlatformServices.h"
 #include "engine/ui/EventSystem.h"
 #include "game/battle/EnemyController.h"
 #include "game/core/ConfigManager.h"
@@ -51,12 +47,7 @@ class HeadlessBattle {
     // Every run starts from nothing left over by the previous one: services, store, clocks, hooks.
     engine::Log::SetEchoToStderr(false);
     engine::Log::SetFile("");
-    engine::MainThreadQueue::Clear();
-    engine::AnalyticsService::Reset();
-    engine::Connectivity::Reset();
-    engine::Haptics::Reset();
-    engine::OnlineServices::Reset();
-    engine::SocialService::Reset();
+    engine::PlatformServices::ResetAll();
     engine::Prefs::DeleteAll();
     for (const auto& [key, value] : storeInts) engine::Prefs::SetInt(key, value);
     engine::Clock::SetUtc(engine::UtcTime{std::chrono::sys_days{std::chrono::year{2026} / 3 / 2}});

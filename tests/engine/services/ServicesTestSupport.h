@@ -21,6 +21,7 @@
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/OnlineServices.h"
 #include "engine/services/SocialService.h"
+#include "engine/services/PlatformServices.h"
 #include "engine/services/UrlOpener.h"
 
 class ServicesTestBase : public ::testing::Test {
@@ -45,15 +46,7 @@ class ServicesTestBase : public ::testing::Test {
     engine::Log::SetEchoToStderr(true);
   }
 
-  static void ResetServices() {
-    engine::MainThreadQueue::Clear();
-    engine::AnalyticsService::Reset();
-    engine::Connectivity::Reset();
-    engine::Haptics::Reset();
-    engine::OnlineServices::Reset();
-    engine::SocialService::Reset();
-    engine::UrlOpener::Reset();
-  }
+  static void ResetServices() { engine::PlatformServices::ResetAll(); }
 
   static void Polls(int n) {
     for (int i = 0; i < n; ++i) engine::MainThreadQueue::Poll();
