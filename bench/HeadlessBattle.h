@@ -25,7 +25,6 @@
 #include "engine/ui/EventSystem.h"
 #include "game/battle/EnemyController.h"
 #include "game/core/ConfigManager.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
 #include "game/scene/GameScene.h"
@@ -73,7 +72,6 @@ class HeadlessBattle {
 
   ~HeadlessBattle() {
     scene.reset();
-    GameHooks::Reset();
     engine::ObjectPool::ClearTemplates();
     engine::MainThreadQueue::Clear();
     engine::Prefs::DeleteAll();

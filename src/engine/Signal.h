@@ -26,7 +26,7 @@ class SignalCore {
 class Connection {
  public:
   Connection() = default;
-  Connection(std::weak_ptr<detail::SignalCore> core, std::uint64_t id) : core(std::move(core)), id(id) {}
+  Connection(std::weak_ptr<detail::SignalCore> signal, std::uint64_t slot) : core(std::move(signal)), id(slot) {}
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
   Connection(Connection&& other) noexcept : core(std::move(other.core)), id(other.id) { other.core.reset(); }
@@ -68,8 +68,7 @@ class Signal {
   }
 
   // Calls the listeners connected now, in the order they connected.
-  template <typename... A>
-  void Emit(A&&... args) {
+  void Emit(Args... args) {
     if (core->slots.empty()) return;
     std::shared_ptr<Core> keep = core;  // a listener may destroy the signal's owner
     ++keep->emitting;

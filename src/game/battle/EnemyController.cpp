@@ -23,7 +23,6 @@
 #include "game/battle/TurretController.h"
 #include "game/cards/CardsData.h"
 #include "game/core/ConfigManager.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
 #include "game/core/NumberFormat.h"
@@ -68,7 +67,7 @@ TurretController* Turret() { return GameManager::instance ? GameManager::instanc
 
 engine::Vector3 TurretPosition() {
   TurretController* turret = Turret();
-  return turret ? turret->transform()->position() : GameHooks::TurretPosition();
+  return turret ? turret->transform()->position() : engine::Vector3{};
 }
 
 const Enemy* KindOf(int enemyID) {
@@ -117,7 +116,7 @@ void EnemyController::SetAnim(bool walk, bool attacking) {
 
 void EnemyController::InitEnemy() {
   GameManager* gm = GameManager::instance;
-  const int w = gm && gm->enemyGenerator ? gm->enemyGenerator->currentWave : GameHooks::CurrentWave();
+  const int w = gm && gm->enemyGenerator ? gm->enemyGenerator->currentWave : 0;
   const Enemy* kind = KindOf(enemyID);
   if (!kind) {
     engine::Log::Error("enemy '{}' has kind {} which the enemy configuration does not define", gameObject()->name,
@@ -139,7 +138,7 @@ void EnemyController::InitEnemy() {
 
   if (isBoss) {
     gm->isBossAlive = true;
-    GameHooks::ShowBossWarning();
+    if (gm->enemyGenerator) gm->enemyGenerator->bossAppeared.Emit();
   }
 
   stackDamageNum = -1;
@@ -339,10 +338,12 @@ void EnemyController::Attack() {
 }
 
 void EnemyController::ShowDamageNumber(float damage) {
-  if (!GameHooks::spawnAttackFloatingText) return;  // nothing shows it: skip formatting
+  EnemyGenerator* generator = GameManager::instance ? GameManager::instance->enemyGenerator : nullptr;
+  if (!generator || generator->damageShown.ListenerCount() == 0) return;  // nothing shows it: skip formatting
   const std::string text =
       NumberFormat::FormatFloat(damage, Quorvik::GlobalVars::HasDigitsAfterDecimal(damage) ? "f2" : "f0");
-  GameHooks::spawnAttackFloatingText(text, "ATTACK", transform()->position() + engine::Vector3{0, kDamageNumberHeight, 0});
+  generator->damageShown.Emit(text, FloatingTextKind::ATTACK,
+                              transform()->position() + engine::Vector3{0, kDamageNumberHeight, 0});
 }
 
 void EnemyController::Damage(float damage, ATTACK_ORIGIN origin) {
@@ -354,8 +355,9 @@ void EnemyController::Damage(float damage, ATTACK_ORIGIN origin) {
     LifeLeak(HP);
     HP = 0;
     Die();
-    if (GameHooks::spawnEffectText)
-      GameHooks::spawnEffectText(engine::Localization::Get("DEAD_HIT_LABEL"), "DEAD_HIT", transform()->position());
+    if (GameManager::instance && GameManager::instance->enemyGenerator)
+      GameManager::instance->enemyGenerator->effectShown.Emit(engine::Localization::Get("DEAD_HIT_LABEL"),
+                                                              FloatingTextKind::DEAD_HIT, transform()->position());
     return;
   }
 
@@ -503,7 +505,7 @@ void EnemyController::Die() {
       const int amount = static_cast<int>(bossBonus);
       gm->GenerateBonus(amount, fmt::format("Boss Killed Bonus: +{}", amount), GiftItem::TYPE::GOLD);
     }
-    GameHooks::ShowBossRewardPopUp();
+    if (gm->enemyGenerator) gm->enemyGenerator->bossKilled.Emit();
   }
   if (gm->currentKilledEnemy % 100 == 0 && BattleValues::CoinLine(2) > 0) {
     const int amount = static_cast<int>(BattleValues::CoinLine(2));
@@ -516,11 +518,11 @@ void EnemyController::Die() {
 
   gm->currentKilledEnemyInWave += 1;
   if (gm->enemyGenerator) {
-    const EnemyGenerator& generator = *gm->enemyGenerator;
+    EnemyGenerator& generator = *gm->enemyGenerator;
     const float progress = generator.enemyInWave > 0
                                ? static_cast<float>(gm->currentKilledEnemyInWave) / static_cast<float>(generator.enemyInWave)
                                : 0.0f;
-    GameHooks::UpdateWaveProgress(generator.currentWave + 1, progress);
+    generator.waveProgress.Emit(generator.currentWave + 1, progress);
   }
 
   if (BattleValues::AttackTier() >= 10 && Common::IsRate(BattleValues::AttackLine(19))) DeadExplosion();

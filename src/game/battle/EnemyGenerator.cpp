@@ -13,7 +13,6 @@
 #include "game/battle/BattleValues.h"
 #include "game/battle/EnemyController.h"
 #include "game/core/EnemiesInfoController.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/research/ResearchLabData.h"
 #include "game/services/AudioManager.h"
@@ -67,7 +66,7 @@ void EnemyGenerator::InitLevel() {
   StopAllRoutines();
   turnRoutine = {};
   UpdateWave();
-  GameHooks::UpdateWaveProgress(1, 0);
+  waveProgress.Emit(1, 0.0f);
 
   const auto& children = transform()->children();
   if (!children.empty()) {
@@ -114,13 +113,13 @@ void EnemyGenerator::UpdateWave() {
       const int best = gm && currentWorld >= 0 && currentWorld < static_cast<int>(gm->bestWaveList.size())
                            ? gm->bestWaveList[static_cast<size_t>(currentWorld)]
                            : 0;
-      if (currentWave >= best) GameHooks::ShowNewEnemyButton(info->GetNewEnemyID(currentWave));
+      if (currentWave >= best) enemyIntroduced.Emit(info->GetNewEnemyID(currentWave));
     } else {
-      GameHooks::HideNewEnemyButton();
+      enemyIntroductionOver.Emit();
     }
   }
 
-  GameHooks::ShowWaveBanner(fmt::format("WAVE {}", currentWave + 1));
+  waveStarted.Emit(currentWave + 1);
 
   if (EnemyInWorld* level = CurrentLevel()) {
     if (currentWave >= 0 && currentWave < static_cast<int>(level->listEnemyWave.size()))
@@ -165,11 +164,11 @@ void EnemyGenerator::TutorialHooks() {
   } else if (currentWave == 3 && step == 19) {
     tutorial->CallTutorialStep(19, 1);
     if (gm) gm->isCardsUnlocked = true;
-    GameHooks::ShowBattleCardsButton();
+    cardsUnlocked.Emit();
   } else if (currentWave == 8 && step == 26) {
     tutorial->CallTutorialStep(26, 1);
     if (gm) gm->isResearchUnlocked = true;
-    GameHooks::ShowBattleResearchButton();
+    researchUnlocked.Emit();
   }
 }
 
@@ -215,7 +214,7 @@ engine::Routine EnemyGenerator::GenerateEnemyInTurn(int wave, int turnIndex) {
     GameManager* gm = GameManager::instance;
     if (i == 0 && gm) {
       const float progress = enemyInWave > 0 ? static_cast<float>(gm->currentKilledEnemyInWave) / static_cast<float>(enemyInWave) : 0.0f;
-      GameHooks::UpdateWaveProgress(currentWave + 1, progress);
+      waveProgress.Emit(currentWave + 1, progress);
     }
     if (!CreateEnemy(enemySpawnList[i], point)) {
       // An enemy that cannot come is not waited for, so the wave still ends.
@@ -283,5 +282,5 @@ bool EnemyGenerator::CreateEnemy(const std::string& templateName, int point) {
 engine::Routine EnemyGenerator::WinRoutine() {
   co_await engine::WaitForSeconds(1.0f);
   AudioManager::Play(&AudioManager::gameOverSfx);
-  GameHooks::OpenResultScreen();
+  allWavesCleared.Emit();
 }

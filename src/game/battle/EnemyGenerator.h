@@ -8,13 +8,32 @@
 #include <string>
 #include <vector>
 
+#include "engine/Signal.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "game/core/ConfigRecords.h"
+#include "game/core/FloatingTextKind.h"
 
 class EnemyGenerator : public engine::Component {
  public:
   static inline EnemyGenerator* instance = nullptr;
+
+  // The waves: a wave started (its number from 1), the progress of the wave (number from 1,
+  // killed share 0..1), the wave introduces an enemy kind (its id) or none, the tutorial opened the
+  // cards or research in battle, every wave of the world is cleared.
+  engine::Signal<int> waveStarted;
+  engine::Signal<int, float> waveProgress;
+  engine::Signal<int> enemyIntroduced;
+  engine::Signal<> enemyIntroductionOver;
+  engine::Signal<> cardsUnlocked;
+  engine::Signal<> researchUnlocked;
+  engine::Signal<> allWavesCleared;
+  // Raised by the generator's enemies: a boss came or fell; a damage number or an effect label
+  // (a critical, a dead hit) to show at a world position.
+  engine::Signal<> bossAppeared;
+  engine::Signal<> bossKilled;
+  engine::Signal<const std::string&, FloatingTextKind, engine::Vector3> damageShown;
+  engine::Signal<const std::string&, FloatingTextKind, engine::Vector3> effectShown;
 
   // Scene-set.
   std::vector<engine::Vector3> enemyGenPosList;  // rebuilt at InitLevel from the first child's children

@@ -17,7 +17,6 @@
 #include "game/battle/EnemyController.h"
 #include "game/battle/TurretProjectile.h"
 #include "game/core/ConfigManager.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/services/AudioManager.h"
 
@@ -69,7 +68,7 @@ void TurretController::InitTurret() {
   if (GameManager::instance && GameManager::instance->configManager)
     turretConfig = GameManager::instance->configManager->turretConfig;
   HP = HPMax = RoundHalfEven(BattleValues::HealthLine(0));
-  GameHooks::UpdateTurretHPSlider(HP, HPMax);
+  healthChanged.Emit(HP, HPMax);
   attack = BattleValues::AttackLine(0);
   RegenHP = BattleValues::HealthLine(1);
   shootingRate = 1.0f / BattleValues::AttackLine(2);
@@ -77,7 +76,7 @@ void TurretController::InitTurret() {
   regenShieldTimer = 0;
   ShieldHP = ShieldHPMax = BattleValues::HealthLine(7);
   RegenShieldAfterTime = ShieldRefillDelay();
-  GameHooks::UpdateTurretShieldHPSlider(ShieldHP, ShieldHPMax);
+  shieldChanged.Emit(ShieldHP, ShieldHPMax);
   PlayShieldFx(ShieldHP > 0);
 }
 
@@ -200,7 +199,7 @@ void TurretController::SpawnShot(engine::Vector3 aimAt, float speed, float damag
 
 void TurretController::UpdateHP() {
   HPMax = RoundHalfEven(BattleValues::HealthLine(0));
-  GameHooks::UpdateTurretHPSlider(HP, HPMax);
+  healthChanged.Emit(HP, HPMax);
 }
 
 void TurretController::UpdateAttack() {
@@ -229,7 +228,7 @@ void TurretController::UpdateRegenHP() {
   } else {
     HP = HPMax;
   }
-  GameHooks::UpdateTurretShieldHPSlider(ShieldHP, ShieldHPMax);
+  shieldChanged.Emit(ShieldHP, ShieldHPMax);
 }
 
 void TurretController::UpdateRegenShield() {
@@ -258,7 +257,7 @@ void TurretController::UpdateShieldHP(bool updated) {
     }
   }
   PlayShieldFx(ShieldHP > 0);
-  GameHooks::UpdateTurretShieldHPSlider(ShieldHP, ShieldHPMax);
+  shieldChanged.Emit(ShieldHP, ShieldHPMax);
 }
 
 void TurretController::PlayShieldFx(bool play) {
@@ -292,7 +291,7 @@ void TurretController::Damage(float damage) {
     if (HP <= kDustHealthFraction * HPMax && engine::Random::Range(0, 3) == 1 && dustFx) dustFx->Play();
     UpdateHP();
   }
-  GameHooks::UpdateTurretShieldHPSlider(ShieldHP, ShieldHPMax);
+  shieldChanged.Emit(ShieldHP, ShieldHPMax);
 }
 
 void TurretController::FillHP(float moreHP) { HP = std::min(HP + moreHP, HPMax); }
@@ -315,10 +314,7 @@ void TurretController::Die() {
 engine::Routine TurretController::DefeatRoutine(bool offerRevive) {
   co_await engine::WaitForSeconds(1.0f);
   AudioManager::Play(&AudioManager::gameOverSfx);
-  if (offerRevive)
-    GameHooks::OpenReviveScreen();
-  else
-    GameHooks::OpenResultScreen();
+  defeated.Emit(offerRevive);
 }
 
 void TurretController::RetriggerReviveFx() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "engine/Signal.h"
 #include "engine/scene/Component.h"
 #include "game/battle/AttackOrigin.h"
 #include "game/core/ConfigRecords.h"
@@ -23,6 +24,12 @@ class EnemyController;
 
 class TurretController : public engine::Component {
  public:
+  // Current and maximum.
+  engine::Signal<float, float> healthChanged;
+  engine::Signal<float, float> shieldChanged;
+  // A second after the defeat: offerRevive when the player may still revive this battle.
+  engine::Signal<bool> defeated;
+
   enum class STATE { WAIT = 0, ATTACK = 1, DEFEAT = 2 };
 
   static constexpr const char* kTowerTag = "Tower";

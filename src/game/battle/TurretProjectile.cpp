@@ -14,7 +14,8 @@
 #include "game/battle/BattleValues.h"
 #include "game/battle/Common.h"
 #include "game/battle/EnemyController.h"
-#include "game/core/GameHooks.h"
+#include "game/battle/EnemyGenerator.h"
+#include "game/core/GameManager.h"
 
 namespace {
 constexpr float kFlightFactor = 50.0f;
@@ -76,8 +77,9 @@ void TurretProjectile::HitEnemy(EnemyController& enemy) {
   }
   enemy.Damage(attack, isFromTurret ? ATTACK_ORIGIN::TURRET : ATTACK_ORIGIN::BOUNCE);
   if (enemy.HP > 0 && !projectileFx.empty()) scene().pool().Spawn(projectileFx, transform()->position());
-  if (isCrit && GameHooks::spawnEffectText)
-    GameHooks::spawnEffectText(engine::Localization::Get("LAB_CRIT_PER"), "CRIT", enemy.transform()->position());
+  if (isCrit && GameManager::instance && GameManager::instance->enemyGenerator)
+    GameManager::instance->enemyGenerator->effectShown.Emit(engine::Localization::Get("LAB_CRIT_PER"),
+                                                            FloatingTextKind::CRIT, enemy.transform()->position());
 
   if (isFromTurret) {
     if (BattleValues::AttackTier() >= 4 && Common::IsRate(BattleValues::AttackLine(9)) && bounceCount < bounceLimit)

@@ -13,32 +13,21 @@
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/battle/Common.h"
-#include "game/battle/weapons/FireBallManager.h"
-#include "game/battle/weapons/LandBombsManager.h"
-#include "game/battle/weapons/MissilesManager.h"
-#include "game/cards/CardsData.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/DateTimeText.h"
 #include "game/core/GlobalVars.h"
-#include "game/core/GameHooks.h"
+#include "game/core/ResearchValues.h"
 #include "game/core/StoredValues.h"
-#include "game/research/ResearchLabData.h"
-#include "game/services/AudioManager.h"
-#include "game/tutorial/TutorialController.h"
-#include "game/upgrades/DataManager.h"
-#include "game/upgrades/UpgradeItemModel.h"
+#include "game/core/TutorialProgress.h"
 
 namespace {
 // Money and counts are rounded to the nearest whole number, halves to even.
 double RoundHalfEven(double v) { return std::nearbyint(v); }
 
-float ResearchValue(const char* name, float fallback) {
-  if (!ResearchLabData::instance) return fallback;
-  const ResearchLabItemModel* item = ResearchLabData::instance->getResearchItemByName(name);
-  return item ? static_cast<float>(item->currentValue) : fallback;
-}
+float ResearchValue(const char* name, float fallback) { return ResearchValues::Get(name, fallback); }
 }  // namespace
 
 void GameManager::Awake() {
@@ -77,36 +66,26 @@ void GameManager::Start() {
   LoadData();
   engine::Localization::SetCurrentLanguage(LanguageForDevice(engine::Localization::DeviceLanguage()));
 
-  if (dataManager) dataManager->InitData();
-  GameHooks::AfterStartupInit();
+  savedDataLoaded.Emit();
+  startupLoaded.Emit();
   enemyList.clear();
 
-  // First-run branch: decided by the tutorial step reached and the best wave of the first world.
-  int step = TutorialController::tutorialStepReached;
-  int best = bestWaveList.empty() ? 0 : bestWaveList[0];
-  if (step == 0 && best == 0) {
-    if (TutorialController::instance) TutorialController::instance->CallTutorialStep(0, 0);
-    GameHooks::HideControlsForNewPlayer();
-    isEverythingLoaded = true;
-    return;
-  }
-  if (step == 0 && best <= 14) {
-    TutorialController::LogTutorialStartedOnce(*this);
-    TutorialController::SetStepReached(19);
-  } else if (step == 0) {
-    TutorialController::LogTutorialStartedOnce(*this);
-    if (CardsData::instance) {
-      CardsData::instance->OpenChestWithCards_Tutorial();
-      CardsData::instance->SetCardsSlots(CardsData::instance->GetCardsSlots() + 1);
-    }
-    TutorialController::SetStepReached(30);
-    if (TutorialController::instance) TutorialController::instance->CallTutorialStep(30, 0);
+  const StartupBranch branch =
+      ChooseStartupBranch(TutorialProgress::stepReached, bestWaveList.empty() ? 0 : bestWaveList[0]);
+  startupBranchChosen.Emit(branch);
+  if (branch == StartupBranch::SKIP_TO_CARDS) {
     isCardsUnlocked = isResearchUnlocked = true;
     StoredValues::SetBool("isCardsUnlocked", true);
     StoredValues::SetBool("isResearchUnlocked", true);
   }
-  GameHooks::ShowNormalControls();
+  startupFinished.Emit(branch == StartupBranch::NEW_PLAYER);
   isEverythingLoaded = true;
+}
+
+StartupBranch GameManager::ChooseStartupBranch(int step, int best) {
+  if (step != 0) return StartupBranch::RETURNING;
+  if (best == 0) return StartupBranch::NEW_PLAYER;
+  return best <= 14 ? StartupBranch::SKIP_TO_UPGRADES : StartupBranch::SKIP_TO_CARDS;
 }
 
 void GameManager::GetFirstData() {
@@ -125,7 +104,7 @@ void GameManager::LoadData() {
   turretUnlockResourceLevel = engine::Prefs::GetInt("TurretUnlockResourceLevel", 0);
   turretUnlockAlliesLevel = engine::Prefs::GetInt("TurretUnlockAlliesLevel", 0);
   remainRetrive = engine::Prefs::GetInt("RemainRetrive", 0);
-  GameHooks::ResetReviveCountdown(Common::COUNT_DOWN_TIMER);
+  reviveCountdownReset.Emit(Common::COUNT_DOWN_TIMER);
   currentWorld = engine::Prefs::GetInt("World", 0);
 
   bestWaveList.assign(static_cast<size_t>(WorldCount()), 0);
@@ -147,38 +126,14 @@ void GameManager::LoadData() {
   }
 }
 
+// The developer keys of the currencies and the save; those that drive the battle are the battle's
+// DeveloperKeys.
 void GameManager::Update() {
   using engine::Input;
-  if (Input::GetKeyDown("Space")) InitGame();
-  if (Input::GetKeyDown("R")) Retrive();
   if (Input::GetKeyDown("G")) MoreGold(10000);
   if (Input::GetKeyDown("Q")) MoreGems(40);
   if (Input::GetKeyDown("A")) MoreCrystals(120);
   if (Input::GetKeyDown("C")) MoreCoins(10000);
-  if (Input::GetKeyDown("W") && currentWorld + 1 < WorldCount()) {
-    ++currentWorld;
-    engine::Prefs::SetInt("World", currentWorld);
-    InitGame();
-  }
-  if (Input::GetKeyDown("L") && currentWorld > 0) {
-    --currentWorld;
-    engine::Prefs::SetInt("World", currentWorld);
-    InitGame();
-  }
-  if (Input::GetKeyDown("E")) {
-    InitGame();
-    GameHooks::StartLastWave();
-  }
-  if (Input::GetKeyDown("T")) {
-    int remembered = GameHooks::CurrentWave();
-    InitGame();
-    GameHooks::StartWave(remembered + 1);
-  }
-  if (Input::GetKeyDown("Y")) {
-    int remembered = GameHooks::CurrentWave();
-    InitGame();
-    GameHooks::StartWave(remembered - 1);
-  }
   if (Input::GetKeyDown("S")) SaveAllData();
 }
 
@@ -190,35 +145,12 @@ void GameManager::InitGame() {
   gemsInGame = 0;
   currentState = GAME_STATE::PLAYING;
   RemoveAllEnemies();
-  GameHooks::InitBattle();
-  RestartWeapons();
+  battleStarting.Emit();
   engine::Time::timeScale = Quorvik::GlobalVars::gameSpeedTimeScale;
-  GameHooks::RefreshSpeedText();
+  speedChanged.Emit();
   LoadWorld();
   ++gamesPlayed;
   engine::Prefs::SetInt("GamesPlayed", gamesPlayed);
-}
-
-// The card weapons start afresh with every battle, from the satellite lines as they are now.
-void GameManager::RestartWeapons() {
-  if (fireBallManager) {
-    fireBallManager->removeFireballs();
-    fireBallManager->createFireballs();
-  }
-  if (landBombsManager) {
-    landBombsManager->ClearLandBombs();
-    landBombsManager->CreateLandBombs();
-  }
-  if (missilesManager) {
-    missilesManager->StopMissiles();
-    missilesManager->StartMissiles();
-  }
-}
-
-void GameManager::StopWeapons() {
-  if (fireBallManager) fireBallManager->removeFireballs();
-  if (landBombsManager) landBombsManager->ClearLandBombs();
-  if (missilesManager) missilesManager->StopMissiles();
 }
 
 void GameManager::LoadWorld() {
@@ -240,23 +172,22 @@ void GameManager::BackToHome() {
   RemoveAllEnemies();
   lastWave_Gold_Won = lastWave_Coins_Won = currentGame_Coins_Won = 0;
   isBossAlive = false;
-  GameHooks::EndBattle();
-  StopWeapons();
+  battleEnding.Emit();
   alreadyRevived = false;
   currentCoin = 0;
   currentState = GAME_STATE::HOME_MENU;
   currentKilledEnemy = currentKilledBoss = currentKilledEnemyInWave = 0;
   goldInGame = crystalsInGame = 0;
   gemsInGame = 0;
-  if (dataManager) dataManager->Refresh();
-  GameHooks::RefreshCurrencyText();
-  GameHooks::AfterBackToHome();
+  battleTalliesReset.Emit();
+  currencyChanged.Emit();
+  backHome.Emit();
 }
 
 void GameManager::Retrive() {
   engine::Time::timeScale = Quorvik::GlobalVars::gameSpeedTimeScale;
   alreadyRevived = true;
-  GameHooks::ReviveTurret();
+  reviving.Emit();
   currentState = GAME_STATE::PLAYING;
 }
 
@@ -270,7 +201,7 @@ void GameManager::ResumeGame() {
   currentState = lastState;
   if (currentState == GAME_STATE::PLAYING) {
     engine::Time::timeScale = Quorvik::GlobalVars::gameSpeedTimeScale;
-    GameHooks::RefreshSpeedText();
+    speedChanged.Emit();
   }
 }
 
@@ -280,13 +211,13 @@ void GameManager::ChangeGameSpeed() {
   speed = maxSpeed > speed ? speed + 0.5f : 1.0f;
   Quorvik::GlobalVars::gameSpeedTimeScale = speed;
   engine::Time::timeScale = speed;
-  GameHooks::RefreshSpeedText();
+  speedChanged.Emit();
   Quorvik::GlobalVars::SaveGameData();
 }
 
 void GameManager::DefaultSpeed() {
   engine::Time::timeScale = 1;
-  GameHooks::RefreshSpeedText();
+  speedChanged.Emit();
 }
 
 namespace {
@@ -299,12 +230,12 @@ void ShowEffectText(engine::Text* label, const std::string& text) {
 
 // Each addition lands when its own 1 s tween completes, so several may be in flight at once.
 void GameManager::MoreGold(float amount) {
-  AudioManager::Play(&AudioManager::flyingCoinSfx);
+  goldIncoming.Emit(amount);
   if (amount > 0) ShowEffectText(goldEffectTxt, "+" + Quorvik::GlobalVars::floatToString(amount, "n0"));
   scene().tweens().FromTo(0, amount, 1, [](float) {})->SetEase(engine::Ease::Linear)->OnComplete([this, amount] {
     currentGold += amount;
     engine::Prefs::SetFloat("Gold", currentGold);
-    GameHooks::RefreshCurrencyText();
+    currencyChanged.Emit();
   });
 }
 
@@ -313,7 +244,7 @@ void GameManager::MoreGems(int amount) {
   scene().tweens().FromTo(0, static_cast<float>(amount), 1, [](float) {})->SetEase(engine::Ease::Linear)->OnComplete([this, amount] {
     currentGem += amount;
     engine::Prefs::SetInt("Gem", currentGem);
-    GameHooks::RefreshCurrencyText();
+    currencyChanged.Emit();
   });
 }
 
@@ -322,7 +253,7 @@ void GameManager::MoreCrystals(int amount) {
   scene().tweens().FromTo(0, static_cast<float>(amount), 1, [](float) {})->SetEase(engine::Ease::Linear)->OnComplete([this, amount] {
     currentCrystal += amount;
     engine::Prefs::SetInt("Crystals", currentCrystal);
-    GameHooks::RefreshCurrencyText();
+    currencyChanged.Emit();
   });
 }
 
@@ -330,26 +261,26 @@ void GameManager::MoreCoins(int amount) {
   scene().tweens().FromTo(0, static_cast<float>(amount), 1, [](float) {})->SetEase(engine::Ease::Linear)->OnComplete([this, amount] {
     currentCoin += static_cast<float>(amount);
     engine::Prefs::SetFloat("Coin", currentCoin);
-    GameHooks::RefreshCurrencyText();
+    currencyChanged.Emit();
   });
 }
 
 void GameManager::SubGold(int amount) {
   currentGold -= static_cast<float>(amount);
   engine::Prefs::SetFloat("Gold", currentGold);
-  GameHooks::RefreshCurrencyText();
+  currencyChanged.Emit();
 }
 
 void GameManager::SubGem(int amount) {
   currentGem -= amount;
   engine::Prefs::SetInt("Gem", currentGem);
-  GameHooks::RefreshCurrencyText();
+  currencyChanged.Emit();
 }
 
 void GameManager::SubCrystals(int amount) {
   currentCrystal -= amount;
   engine::Prefs::SetInt("Crystals", currentCrystal);
-  GameHooks::RefreshCurrencyText();
+  currencyChanged.Emit();
 }
 
 void GameManager::MoreX4Coin() { MoreGems(7); }
@@ -364,17 +295,8 @@ void GameManager::GetRWGameOver() {
   MoreGems(gemsInGame);
 }
 
-float GameManager::WheelMultiplier(const std::string& zone) {
-  if (zone == "x1_2") return 1.2f;
-  if (zone == "x1_4") return 1.4f;
-  if (zone == "x1_6") return 1.6f;
-  if (zone == "x2_5") return 2.5f;
-  if (zone == "x4") return 4.0f;
-  return 1.0f;
-}
-
-void GameManager::GetRWGameOverX2() {
-  double m = WheelMultiplier(GameHooks::LastWheelZone());
+void GameManager::GetRWGameOverX2(float multiplier) {
+  double m = multiplier;
   MoreGold(static_cast<float>(RoundHalfEven(static_cast<double>(goldInGame) * m)));
   MoreGems(gemsInGame);
 }
@@ -382,7 +304,7 @@ void GameManager::GetRWGameOverX2() {
 engine::Routine GameManager::GenGiftRoutine(int coins, int gold, engine::Vector3 position) {
   co_await engine::WaitForSeconds(0.4f);
   SpawnGift(GiftItem::TYPE::COIN, position);
-  GameHooks::SpawnFloatingText("+" + std::to_string(coins), GiftItem::TYPE::COIN, position);
+  giftShown.Emit("+" + std::to_string(coins), GiftItem::TYPE::COIN, position);
   currentCoin += static_cast<float>(coins);
   lastWave_Coins_Won += static_cast<float>(coins);
   currentGame_Coins_Won += static_cast<float>(coins);
@@ -397,13 +319,17 @@ engine::Routine GameManager::GenGiftRoutine(int coins, int gold, engine::Vector3
     SpawnGift(GiftItem::TYPE::GOLD, shifted);
     goldInGame += static_cast<float>(gold);
     lastWave_Gold_Won += static_cast<float>(gold);
-    GameHooks::SpawnFloatingText("+" + std::to_string(gold), GiftItem::TYPE::GOLD, shifted);
+    giftShown.Emit("+" + std::to_string(gold), GiftItem::TYPE::GOLD, shifted);
   }
-  GameHooks::RefreshCurrencyText();
+  currencyChanged.Emit();
 }
 
 void GameManager::GenGift(int coins, int gold, engine::Vector3 position) {
   StartRoutine(GenGiftRoutine(coins, gold, position));
+}
+
+engine::Vector3 GameManager::TurretPosition() const {
+  return turretTransform ? turretTransform->position() : engine::Vector3{};
 }
 
 void GameManager::SpawnGift(GiftItem::TYPE type, engine::Vector3 position) {
@@ -418,9 +344,9 @@ engine::Routine GameManager::GenerateBonusRoutine(int amount, std::string label,
     co_await engine::WaitForSecondsRealtime(static_cast<float>(callsCount) * 0.7f);
   --callsCount;
   lastTimeCalledGenerateBonus = engine::Time::realtimeSinceStartup;
-  engine::Vector3 at = GameHooks::TurretPosition();
+  engine::Vector3 at = TurretPosition();
   SpawnGift(type, at);
-  GameHooks::SpawnFloatingText(label, type, at);
+  giftShown.Emit(label, type, at);
   switch (type) {
     case GiftItem::TYPE::CRYSTAL:
       crystalsInGame += static_cast<float>(amount);
@@ -430,7 +356,7 @@ engine::Routine GameManager::GenerateBonusRoutine(int amount, std::string label,
     case GiftItem::TYPE::COIN: currentCoin += static_cast<float>(amount); break;
     case GiftItem::TYPE::GEM: break;
   }
-  GameHooks::RefreshCurrencyText();
+  currencyChanged.Emit();
 }
 
 void GameManager::GenerateBonus(int amount, const std::string& label, GiftItem::TYPE type) {
@@ -463,7 +389,7 @@ void GameManager::SaveAllData() {
   SaveCurrency();
   engine::Prefs::SetInt("RemainRetrive", remainRetrive);
   engine::Prefs::SetInt("World", currentWorld);
-  GameHooks::SaveViewTimers();
+  saving.Emit();
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -477,8 +403,7 @@ void GameManager::OnApplicationFocus(bool focused) {
 void GameManager::OnApplicationQuit() { SaveAllData(); }
 
 void GameManager::RefreshUpgradeValues() {
-  if (dataManager) dataManager->UpdateValues();
-  GameHooks::RefreshUpgradeViews();
+  upgradeValuesStale.Emit();
 }
 
 std::string GameManager::LanguageForDevice(const std::string& device) {

@@ -1,7 +1,9 @@
 #pragma once
 // The central controller: game state, the four currencies, the tallies of the running battle, best
 // waves per world, revives and unlock flags. Runs the start-up sequence, starts a battle, revives,
-// returns home, changes the battle speed, and is the only place where currencies change.
+// returns home, changes the battle speed, and is the only place where currencies change. It sits at
+// the bottom of the game: it tells the battle, the screens and the tutorial what happened through
+// its signals and calls none of them.
 
 #include <map>
 #include <string>
@@ -10,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Clock.h"
+#include "engine/Signal.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "game/core/GameState.h"
@@ -29,13 +32,51 @@ class MissilesManager;
 
 namespace engine {
 class GameObject;
+class Transform;
 }
+
+// Which first-run path the start-up takes, from the tutorial step reached and the best wave of the
+// first world.
+enum class StartupBranch {
+  NEW_PLAYER,        // step 0, no wave played: the tutorial from its first step, controls hidden
+  SKIP_TO_UPGRADES,  // step 0, best wave 1..14: the tutorial goes on from step 19
+  SKIP_TO_CARDS,     // step 0, best wave past 14: a card chest, cards and research open, step 30
+  RETURNING,         // the tutorial is under way or done
+};
 
 class GameManager : public engine::Component {
  public:
   static inline GameManager* instance = nullptr;
 
-  // Set by the scene builder.
+  // Start-up, in this order: the stored data is read (the upgrade lines build themselves), the
+  // first look of the turret and screens, the first-run branch (the tutorial's part of it), then
+  // the controls: newPlayer hides what a new player does not see yet.
+  engine::Signal<> savedDataLoaded;
+  engine::Signal<> startupLoaded;
+  engine::Signal<StartupBranch> startupBranchChosen;
+  engine::Signal<bool> startupFinished;
+  // The battle's life: its only listener is the battle object, which starts, revives and stops
+  // the battle's parts in its own order and tells the screens.
+  engine::Signal<> battleStarting;
+  engine::Signal<> reviving;
+  engine::Signal<> battleEnding;
+  // On the way home, after the battle stopped: the in-battle levels go, then the home screens show.
+  engine::Signal<> battleTalliesReset;
+  engine::Signal<> backHome;
+  // Counters and labels.
+  engine::Signal<> currencyChanged;
+  engine::Signal<> speedChanged;
+  engine::Signal<float> reviveCountdownReset;  // seconds
+  engine::Signal<float> goldIncoming;          // a gold claim started counting up (its sound)
+  // A gift or bonus shown at a world position: its label and kind.
+  engine::Signal<const std::string&, GiftItem::TYPE, engine::Vector3> giftShown;
+  // Research, cards or a set changed: the upgrade lines recompute (and then say so themselves).
+  engine::Signal<> upgradeValuesStale;
+  // Everything is being saved (pause, focus lost, quit, the S key).
+  engine::Signal<> saving;
+
+  // Set by the scene builder. The battle's parts are here for the code above the game controller
+  // (screens, weapons) to reach; the controller itself does not call them.
   ConfigManager* configManager = nullptr;
   DataManager* dataManager = nullptr;
   TurretController* turretController = nullptr;
@@ -45,6 +86,7 @@ class GameManager : public engine::Component {
   LandBombsManager* landBombsManager = nullptr;
   MissilesManager* missilesManager = nullptr;
   std::vector<engine::GameObject*> mapList;  // one battlefield per world
+  engine::Transform* turretTransform = nullptr;  // where gifts and bonuses appear
   float enemyAttackRange = 0.5f;
   std::string giftItemTemplate = "Prefabs/GiftItem";
   // Labels that show the amount being added to gold, gems or crystals.
@@ -118,7 +160,10 @@ class GameManager : public engine::Component {
   void MoreX4Coin();
   void MoreBossReward();
   void GetRWGameOver();
-  void GetRWGameOverX2();
+  // The result screen's multiplied claim: the gold of the battle times the wheel's multiplier.
+  void GetRWGameOverX2(float multiplier);
+  // A currency changed outside the operations above (a price paid straight from a counter).
+  void NotifyCurrencyChanged() { currencyChanged.Emit(); }
 
   void GenGift(int coins, int gold, engine::Vector3 position);
   void GenerateBonus(int amount, const std::string& label, GiftItem::TYPE type);
@@ -134,8 +179,7 @@ class GameManager : public engine::Component {
   int WorldCount() const;
   // World 0 is always open; world k opens when the best wave of world k-1 reaches 50.
   bool IsWorldOpen(int world) const;
-  // The wheel zone's multiplier: x1_2, x1_4, x1_6, x2_5, x4; 1 for anything else.
-  static float WheelMultiplier(const std::string& zone);
+  static StartupBranch ChooseStartupBranch(int tutorialStepReached, int bestWaveOfFirstWorld);
   // The shown language for a device language: the supported ones by name, every Chinese variant as
   // traditional Chinese, English otherwise.
   static std::string LanguageForDevice(const std::string& deviceLanguage);
@@ -147,6 +191,5 @@ class GameManager : public engine::Component {
   engine::Routine GenGiftRoutine(int coins, int gold, engine::Vector3 position);
   engine::Routine GenerateBonusRoutine(int amount, std::string label, GiftItem::TYPE type);
   void SpawnGift(GiftItem::TYPE type, engine::Vector3 position);
-  void RestartWeapons();
-  void StopWeapons();
+  engine::Vector3 TurretPosition() const;
 };

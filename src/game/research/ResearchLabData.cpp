@@ -14,6 +14,7 @@
 #include "game/core/DateTimeText.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
+#include "game/core/ResearchValues.h"
 #include "game/core/StoredValues.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/FirebaseController.h"
@@ -65,6 +66,11 @@ void ResearchLabData::Awake() {
     return;
   }
   instance = this;
+  ResearchValues::SetSource([this](const std::string& name) -> std::optional<double> {
+    const ResearchLabItemModel* item = getResearchItemByName(name);
+    if (!item) return std::nullopt;
+    return item->currentValue;
+  });
   LoadLabItems();
 }
 
@@ -74,7 +80,9 @@ void ResearchLabData::OnEnable() {
 }
 
 void ResearchLabData::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  ResearchValues::SetSource(nullptr);
 }
 
 void ResearchLabData::LoadLabItems() {

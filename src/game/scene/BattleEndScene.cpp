@@ -20,9 +20,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameHooks.h"
+#include "game/battle/BattleDirector.h"
+#include "game/battle/EnemyGenerator.h"
+#include "game/battle/TurretController.h"
 #include "game/core/GameManager.h"
-#include "game/scene/HookChain.h"
+#include "game/scene/BattleTemplates.h"
 #include "game/scene/ShadedView.h"
 #include "game/services/AdsControl.h"
 #include "game/ui/AdView.h"
@@ -554,30 +556,31 @@ void BattleEndScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui)
                            if (u.gameView) u.gameView->GetBossRewardCB();
                          }));
 
-  GameHooks::showRewardedAd = [ads](const std::string& name) {
-    if (auto type = AdsControl::RewardTypeFromName(name)) ads->ShowRewardedAd(*type);
-    else engine::Log::Error("Ads: no reward type \"{}\"", name);
-  };
-  GameHooks::openReviveScreen = [retrive] {
-    retrive->InitView();
-    retrive->ShowView();
-  };
-  GameHooks::openResultScreen = [result] { result->ShowView(); };
-  GameHooks::showBossRewardPopUp = [boss] { boss->showPopUp(); };
-  GameHooks::hideBossRewardPopUp = [boss] {
-    if (boss->IsShown()) boss->hidePopUp();
-  };
-  GameHooks::lastWheelZone = [] {
-    return std::string(FinishGameMultiplierWheelObjectController::TypeName(
-        FinishGameMultiplierWheelObjectController::lastSelectedMultiplierType));
-  };
+  retrive->resultView = result;
+  if (ui.gameView)
+    result->links.push_back(ui.gameView->bossRewardPaid.Connect([boss] {
+      if (boss->IsShown()) boss->hidePopUp();
+    }));
+  if (TurretController* turret = gm.turretController)
+    retrive->links.push_back(turret->defeated.Connect([retrive, result](bool offerRevive) {
+      if (offerRevive) {
+        retrive->InitView();
+        retrive->ShowView();
+      } else {
+        result->ShowView();
+      }
+    }));
+  if (EnemyGenerator* generator = gm.enemyGenerator) {
+    result->links.push_back(generator->allWavesCleared.Connect([result] { result->ShowView(); }));
+    result->links.push_back(generator->bossKilled.Connect([boss] { boss->showPopUp(); }));
+  }
   // Going home puts every battle-end screen and the boss offer away.
-  Chain(GameHooks::endBattle, [boss, result, retrive] {
-    if (boss->IsShown()) boss->hidePopUp();
-    if (result->IsOpen()) result->HideView();
-    if (retrive->IsOpen()) retrive->HideView();
-  });
-  (void)gm;
+  if (BattleDirector* director = BattleScene::Director(scene))
+    result->links.push_back(director->stopped.Connect([boss, result, retrive] {
+      if (boss->IsShown()) boss->hidePopUp();
+      if (result->IsOpen()) result->HideView();
+      if (retrive->IsOpen()) retrive->HideView();
+    }));
 }
 
 void BattleEndScene::ViewStates(nlohmann::json& views) {

@@ -3,11 +3,11 @@
 // "AdsControl") with the full-screen advert (AdView, on its own canvas above every other screen),
 // and, in the scene's "Canvas", the revive screen (RetriveView), the result screen with its
 // multiplier wheel (ResultView), the reward pop-up (RewardView) and, on the battle screen, the
-// boss-reward pop-up. Connects the GameHooks entries these serve (revive and result screens, boss
-// pop-up, rewarded ads, the wheel's zone) and the ad rewards of the screens that exist.
+// boss-reward pop-up. Connects these to the turret's defeat, the waves' end, the boss's fall and the
+// battle object's stop, and registers the ad rewards of the screens that exist.
 //
 // Build it after the battle screen (BattleScreenScene::Build): the boss pop-up goes onto it and the
-// battle screen's ad rewards are registered. Hooks another part connected first keep running.
+// battle screen's ad rewards are registered.
 
 #include <nlohmann/json.hpp>
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/Log.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -18,9 +20,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/battle/RemoveObject.h"
-#include "game/core/GameHooks.h"
+#include "game/battle/BattleDirector.h"
+#include "game/battle/EnemyGenerator.h"
+#include "game/battle/TurretController.h"
 #include "game/core/GameManager.h"
-#include "game/scene/HookChain.h"
+#include "game/scene/BattleTemplates.h"
 #include "game/scene/ShadedView.h"
 #include "game/scene/UpgradeScreenParts.h"
 #include "game/ui/BoostButton.h"
@@ -38,6 +42,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UiKit.h"
 #include "game/ui/battle/BannerAnimation.h"
+#include "game/upgrades/DataManager.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -510,43 +515,66 @@ void SpawnText(engine::Scene* scene, GameObject* layer, const char* templateName
   floating->InitText(text, type);
 }
 
-void ConnectHooks(engine::Scene& scene, UIManager& ui, GameView* view, GameObject* layer) {
+// The battle screen follows the game controller, the battle object and the battle's parts.
+void Connect(engine::Scene& scene, GameManager& gm, UIManager& ui, GameView* view, GameObject* layer) {
   MainBoard* board = view->mainBoard;
   engine::Scene* s = &scene;
-  Chain(GameHooks::refreshCurrencyText, [view] { view->RefreshCurrencyText(); });
-  Chain(GameHooks::refreshSpeedText, [view] { view->RefreshSpeedText(); });
-  Chain(GameHooks::resetReviveCountdown, [view](float seconds) { view->timer = seconds; });
-  Chain(GameHooks::spawnFloatingText, [s, layer](const std::string& text, GiftItem::TYPE type, engine::Vector3 at) {
+  auto& links = view->links;
+  links.push_back(gm.currencyChanged.Connect([view] { view->RefreshCurrencyText(); }));
+  links.push_back(gm.speedChanged.Connect([view] { view->RefreshSpeedText(); }));
+  links.push_back(gm.reviveCountdownReset.Connect([view](float seconds) { view->timer = seconds; }));
+  links.push_back(gm.giftShown.Connect([s, layer](const std::string& text, GiftItem::TYPE type, engine::Vector3 at) {
     SpawnText(s, layer, BattleScreenScene::kGiftTextTemplate, text, FloatingText::TypeFromGift(static_cast<int>(type)), at);
-  });
-  Chain(GameHooks::spawnAttackFloatingText, [s, layer](const std::string& text, const std::string& type, engine::Vector3 at) {
-    SpawnText(s, layer, BattleScreenScene::kAttackTextTemplate, text, FloatingText::TypeFromName(type), at);
-  });
-  Chain(GameHooks::spawnEffectText, [s, layer](const std::string& text, const std::string& type, engine::Vector3 at) {
-    SpawnText(s, layer, BattleScreenScene::kEffectTextTemplate, text, FloatingText::TypeFromName(type), at);
-  });
-  Chain(GameHooks::showNewEnemyButton, [view](int id) { view->ShowNewEnemyInfo(id); });
-  Chain(GameHooks::hideNewEnemyButton, [view] { view->ShowNewEnemyInfo(-1); });
-  Chain(GameHooks::showWaveBanner, [view](const std::string& text) { view->ShowWaveStartInfo(text); });
-  Chain(GameHooks::updateWaveProgress, [view](int wave, float progress) {
-    view->RefreshWaveText(wave);
-    view->RefreshWaveProgress(progress);
-  });
-  Chain(GameHooks::showBossWarning, [view] { view->ShowBossIncomming(); });
-  Chain(GameHooks::showBattleCardsButton, [view] { SetActive(view->cardsButtonIngame, true); });
-  Chain(GameHooks::showBattleResearchButton, [view] { SetActive(view->researchButtonIngame, true); });
-  Chain(GameHooks::updateTurretHPSlider, [view](float c, float m) { view->UpdateTurretHPSlider(c, m); });
-  Chain(GameHooks::updateTurretShieldHPSlider, [view](float c, float m) { view->UpdateTurretShieldHPSlider(c, m); });
-
-  Chain(GameHooks::afterStartupInit, [view] {
+  }));
+  links.push_back(gm.startupLoaded.Connect([view] {
     view->RefreshCurrencyText();
     view->RefreshRetriveText();
     // The countdown runs whenever the game runs: a player who starts with revives missing gets
     // them back at home too.
     if (GameManager::instance && GameManager::instance->remainRetrive < GameView::kMaxRevives) view->ActiveTimer();
-  });
+  }));
+  links.push_back(gm.startupFinished.Connect([view](bool newPlayer) {
+    if (newPlayer) {
+      for (GameObject* o : {view->settingBtn, view->gameSpeedBtn, view->extraGoldBtn, view->upgradeTabsHolder,
+                            view->upgradeContentHolder})
+        SetActive(o, false);
+    } else {
+      for (GameObject* o : {view->settingBtn, view->gameSpeedBtn, view->extraGoldBtn}) SetActive(o, true);
+    }
+  }));
+  if (DataManager* data = gm.dataManager)
+    links.push_back(data->valuesChanged.Connect([board] {
+      if (board) board->RefreshValues();
+    }));
+
+  if (TurretController* turret = gm.turretController) {
+    links.push_back(turret->healthChanged.Connect([view](float c, float m) { view->UpdateTurretHPSlider(c, m); }));
+    links.push_back(turret->shieldChanged.Connect([view](float c, float m) { view->UpdateTurretShieldHPSlider(c, m); }));
+  }
+  if (EnemyGenerator* generator = gm.enemyGenerator) {
+    auto text = [s, layer](const char* templateName) {
+      return [s, layer, templateName](const std::string& t, FloatingTextKind kind, engine::Vector3 at) {
+        SpawnText(s, layer, templateName, t, kind, at);
+      };
+    };
+    links.push_back(generator->damageShown.Connect(text(BattleScreenScene::kAttackTextTemplate)));
+    links.push_back(generator->effectShown.Connect(text(BattleScreenScene::kEffectTextTemplate)));
+    links.push_back(generator->enemyIntroduced.Connect([view](int id) { view->ShowNewEnemyInfo(id); }));
+    links.push_back(generator->enemyIntroductionOver.Connect([view] { view->ShowNewEnemyInfo(-1); }));
+    links.push_back(generator->waveStarted.Connect([view](int wave) { view->ShowWaveStartInfo(fmt::format("WAVE {}", wave)); }));
+    links.push_back(generator->waveProgress.Connect([view](int wave, float progress) {
+      view->RefreshWaveText(wave);
+      view->RefreshWaveProgress(progress);
+    }));
+    links.push_back(generator->bossAppeared.Connect([view] { view->ShowBossIncomming(); }));
+    links.push_back(generator->cardsUnlocked.Connect([view] { SetActive(view->cardsButtonIngame, true); }));
+    links.push_back(generator->researchUnlocked.Connect([view] { SetActive(view->researchButtonIngame, true); }));
+  }
+
+  BattleDirector* director = BattleScene::Director(scene);
+  if (!director) return;
   UIManager* manager = &ui;
-  Chain(GameHooks::initBattle, [view, manager] {
+  links.push_back(director->started.Connect([view, manager] {
     // The battle may already have introduced its first wave's enemy: that button stays.
     const bool introduced = view->enemyInfoButtonObj && view->enemyInfoButtonObj->activeSelf();
     view->InitView();
@@ -558,23 +586,12 @@ void ConnectHooks(engine::Scene& scene, UIManager& ui, GameView* view, GameObjec
       if (manager->homeTab && manager->homeTab->IsShown()) manager->homeTab->HideView();
       view->ShowView();
     }
-  });
-  Chain(GameHooks::endBattle, [view] {
+  }));
+  links.push_back(director->stopped.Connect([view] {
     if (view->enemyInfoPopUpControllerInst && view->enemyInfoPopUpControllerInst->IsOpen())
       view->enemyInfoPopUpControllerInst->ClosePopUp();
     view->HideView();
-  });
-  Chain(GameHooks::hideControlsForNewPlayer, [view] {
-    for (GameObject* o : {view->settingBtn, view->gameSpeedBtn, view->extraGoldBtn, view->upgradeTabsHolder,
-                          view->upgradeContentHolder})
-      SetActive(o, false);
-  });
-  Chain(GameHooks::showNormalControls, [view] {
-    for (GameObject* o : {view->settingBtn, view->gameSpeedBtn, view->extraGoldBtn}) SetActive(o, true);
-  });
-  Chain(GameHooks::refreshUpgradeViews, [board] {
-    if (board) board->RefreshValues();
-  });
+  }));
 }
 
 }  // namespace
@@ -639,7 +656,7 @@ void BattleScreenScene::RegisterTemplates() {
   engine::ObjectPool::RegisterTemplate(kUpgradeFxTemplate, BuildTurretUpgradeFx);
 }
 
-void BattleScreenScene::Build(engine::Scene& scene, GameManager& /*gm*/, UIManager& ui) {
+void BattleScreenScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui) {
   GameObject* canvas = scene.FindObject("Canvas", true);
   if (!canvas) {
     engine::Log::Error("BattleScreenScene: the scene has no \"Canvas\" object; the battle screen is not built");
@@ -654,7 +671,7 @@ void BattleScreenScene::Build(engine::Scene& scene, GameManager& /*gm*/, UIManag
   ui.gameView = view;
   ui.twUpView = guide;
   view->SetLangText();
-  ConnectHooks(scene, ui, view, layer);
+  Connect(scene, gm, ui, view, layer);
 }
 
 void BattleScreenScene::ViewStates(nlohmann::json& views) {

@@ -3,11 +3,10 @@
 // with its upgrade board, the enemy information pop-up, the home currency bar, the turret-upgrade
 // guide (TWUpView), the layer the floating texts rise in, and the reward coin stream in the world.
 // Registers the templates they spawn (the three floating texts, the upgrade rows, the turret's
-// upgrade burst) and connects the GameHooks entries the battle screen serves. Hooks another part
-// connected first keep running, before the battle screen's work.
+// upgrade burst) and connects the screen to the signals of the game controller, the upgrade lines,
+// the turret, the wave generator and the battle object.
 //
-// Build it after the battle (BattleScene::Build), so the screen's battle set-up runs once the
-// battle has set its starting coins.
+// Build it after the battle (BattleScene::Build): it connects to the battle's parts.
 
 #include <string>
 

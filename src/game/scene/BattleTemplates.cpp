@@ -25,7 +25,8 @@
 #include "game/battle/TurretProjectile.h"
 #include "game/core/ConfigLoader.h"
 #include "game/core/ConfigManager.h"
-#include "game/core/GameHooks.h"
+#include "game/battle/BattleDirector.h"
+#include "game/battle/DeveloperKeys.h"
 #include "game/core/GameManager.h"
 #include "game/core/GiftItem.h"
 
@@ -331,36 +332,6 @@ EnemyGenerator* BuildGenerator(engine::Scene& scene, engine::GameObject* battle,
   return generator;
 }
 
-void ConnectHooks(TurretController* turret, EnemyGenerator* generator) {
-  // Chained with whatever other parts of the game connected first.
-  auto startup = GameHooks::afterStartupInit;
-  GameHooks::afterStartupInit = [turret, startup] {
-    turret->InitTurret();
-    if (startup) startup();
-  };
-  auto init = GameHooks::initBattle;
-  GameHooks::initBattle = [turret, generator, init] {
-    turret->InitTurret();
-    if (init) init();
-    generator->InitLevel();
-  };
-  auto end = GameHooks::endBattle;
-  GameHooks::endBattle = [generator, end] {
-    generator->StopAllRoutines();
-    if (end) end();
-  };
-  auto revive = GameHooks::reviveTurret;
-  GameHooks::reviveTurret = [turret, revive] {
-    turret->RemoveAllEnemiesInRange();
-    turret->InitTurret();
-    if (revive) revive();
-  };
-  GameHooks::currentWave = [generator] { return generator->currentWave; };
-  GameHooks::startWave = [generator](int wave) { generator->startWave(wave); };
-  GameHooks::startLastWave = [generator] { generator->startLastWave(); };
-  GameHooks::turretPosition = [turret] { return turret->transform()->position(); };
-}
-
 }  // namespace
 
 void BattleScene::RegisterTemplates(GameManager& gm) {
@@ -372,18 +343,30 @@ void BattleScene::RegisterTemplates(GameManager& gm) {
   RegisterSmallTemplates();
 }
 
+BattleDirector* BattleScene::Director(engine::Scene& scene) {
+  engine::GameObject* battle = scene.FindObject("Battle", true);
+  return battle ? battle->GetComponent<BattleDirector>() : nullptr;
+}
+
 void BattleScene::Build(engine::Scene& scene, GameManager& gm) {
   ConfigManager& config = EnsureConfig(scene, gm);
   SetLayers(scene);
   RegisterTemplates(gm);
 
   engine::GameObject* battle = scene.CreateObject("Battle");
+  auto* keys = battle->AddComponent<DeveloperKeys>();
+  auto* director = battle->AddComponent<BattleDirector>();
   const int worlds = std::max<int>(1, static_cast<int>(config.levelData.size()));
   BuildMaps(scene, battle, gm, worlds);
   TurretController* turret = BuildTurret(scene, battle);
   EnemyGenerator* generator = BuildGenerator(scene, battle, config);
   gm.turretController = turret;
   gm.enemyGenerator = generator;
+  gm.turretTransform = turret->transform();
+  keys->game = &gm;
+  keys->generator = generator;
+  director->turret = turret;
+  director->generator = generator;
+  director->ListenTo(gm);
   if (config.enemyGenPosList.empty()) engine::Log::Warning("battle: the configuration has no spawn point");
-  ConnectHooks(turret, generator);
 }

@@ -2,11 +2,12 @@
 // Builds the battle into the scene: the turret with its fire point, range indicator and effects, one
 // battlefield map per world with the "OutMap" bounds, the wave generator with its spawn points, and
 // the templates the battle spawns (one per enemy kind, the health bar, both shots, the hit and death
-// effects, the pickup). Connects the GameHooks entries the battle serves.
+// effects, the pickup), and the battle object (BattleDirector) that follows the game controller.
 
 namespace engine {
 class Scene;
 }
+class BattleDirector;
 class GameManager;
 
 class BattleScene {
@@ -22,8 +23,11 @@ class BattleScene {
   static constexpr float kMapHalfHeight = 9.6f;
 
   // Needs gm.configManager (created when missing); its records are read now, so the enemy templates
-  // match the configured kinds. Sets gm.turretController, gm.enemyGenerator and gm.mapList.
+  // match the configured kinds. Sets gm.turretController, gm.enemyGenerator, gm.turretTransform and
+  // gm.mapList.
   static void Build(engine::Scene& scene, GameManager& gm);
+  // The battle object of a scene the battle was built into (on "Battle"); null when there is none.
+  static BattleDirector* Director(engine::Scene& scene);
   // Registers the templates alone (tests that build their own objects).
   static void RegisterTemplates(GameManager& gm);
 };

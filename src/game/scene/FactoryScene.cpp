@@ -13,10 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/scene/BattleScreenScene.h"
-#include "game/scene/HookChain.h"
 #include "game/scene/UpgradeScreenParts.h"
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/CheckFactoryNotificationController.h"
@@ -26,6 +24,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UiKit.h"
 #include "game/ui/UpgradeItem.h"
+#include "game/upgrades/DataManager.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -238,8 +237,7 @@ void FactoryScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui) {
   ui.factoryView = view;
   view->SetLangText();
   BuildBadge(ui.homeTab);
-  Chain(GameHooks::refreshUpgradeViews, [view] { view->updateData(); });
-  (void)gm;
+  if (gm.dataManager) view->links.push_back(gm.dataManager->valuesChanged.Connect([view] { view->updateData(); }));
 }
 
 void FactoryScene::ViewStates(nlohmann::json& views) {

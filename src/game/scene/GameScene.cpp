@@ -19,7 +19,6 @@
 #include "game/cards/CardsData.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/EnemiesInfoController.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
 #include "game/core/LoadAndSaveGameData.h"
@@ -47,7 +46,6 @@ T* Add(engine::Scene& scene, const char* name) {
 // Creation order is the order of the creation hooks: services first (they start themselves), the
 // tutorial loader before anything reads the step, the data singletons before the game controller.
 void GameScene::Build(engine::Scene& scene) {
-  GameHooks::Reset();
   Toast::Reset();
 
   // The upgrade board covers the lower part of the battle screen, so the camera looks a little
@@ -59,7 +57,7 @@ void GameScene::Build(engine::Scene& scene) {
   Add<FacebookController>(scene, "FacebookController");
   Add<InternetCheckController>(scene, "InternetCheckController");
   Add<OnlineServicesStarter>(scene, "OnlineServicesStarter");
-  Add<AudioManager>(scene, "AudioManager");
+  auto* audio = Add<AudioManager>(scene, "AudioManager");
   Add<TutorialLoaderDataController>(scene, "TutorialLoaderDataController");
 
   auto* config = Add<ConfigManager>(scene, "ConfigManager");
@@ -81,6 +79,9 @@ void GameScene::Build(engine::Scene& scene) {
   game->configManager = config;
   game->dataManager = data;
   game->uiManager = ui;
+  data->ListenTo(*game);
+  tutorial->ListenTo(*game);
+  audio->links.push_back(game->goldIncoming.Connect([](float) { AudioManager::Play(&AudioManager::flyingCoinSfx); }));
 
   BattleScene::Build(scene, *game);
   WeaponScene::Build(scene, *game);
@@ -107,7 +108,7 @@ nlohmann::json GameScene::StateDump(engine::Scene& scene) {
   const GameManager* gm = GameManager::instance;
   d["state"] = GameStateName(gm ? gm->currentState : GAME_STATE::HOME_MENU);
   d["world"] = gm ? gm->currentWorld : 0;
-  d["wave"] = GameHooks::CurrentWave();
+  d["wave"] = EnemyGenerator::instance ? EnemyGenerator::instance->currentWave : 0;
   d["turnInWave"] = EnemyGenerator::instance ? EnemyGenerator::instance->currentTurnInWave : 0;
   d["coins"] = gm ? gm->currentCoin : 0;
   d["gold"] = gm ? gm->currentGold : 0;

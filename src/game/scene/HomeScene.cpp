@@ -20,9 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
-#include "game/scene/HookChain.h"
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/ClickButtonEffectMenu.h"
 #include "game/ui/HomeView.h"
@@ -403,27 +401,27 @@ void HomeScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui) {
   ui.notiView = toast;
 
   UIManager* manager = &ui;
-  Chain(GameHooks::afterStartupInit, [manager] {
+  GameManager* game = &gm;
+  ui.links.push_back(gm.startupLoaded.Connect([manager, game] {
     manager->InitView();
     if (manager->homeView) {
       manager->homeView->InitView();
       manager->homeView->ShowView();
     }
-    GameHooks::RefreshCurrencyText();
-  });
-  Chain(GameHooks::hideControlsForNewPlayer, [manager] {
-    if (manager->homeTab) manager->homeTab->HideView();
-  });
-  Chain(GameHooks::showNormalControls, [manager] {
-    if (manager->homeTab) manager->homeTab->ShowView();
-  });
-  Chain(GameHooks::afterBackToHome, [manager] {
+    game->NotifyCurrencyChanged();
+  }));
+  ui.links.push_back(gm.startupFinished.Connect([manager](bool newPlayer) {
+    if (!manager->homeTab) return;
+    if (newPlayer) manager->homeTab->HideView();
+    else manager->homeTab->ShowView();
+  }));
+  ui.links.push_back(gm.backHome.Connect([manager] {
     if (manager->homeView) manager->homeView->ShowView();
     if (manager->homeTab) {
       manager->homeTab->ShowView();
       manager->homeTab->Highlight(BottomTab::Home);
     }
-  });
+  }));
 }
 
 void HomeScene::ViewStates(nlohmann::json& views) {

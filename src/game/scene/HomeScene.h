@@ -2,7 +2,7 @@
 // Builds the home side of the interface into the scene's "Canvas": the home screen with its world
 // carousel, the tab bar and the toast, the world tile templates ("Prefabs/WorldTile_Prefab",
 // "Prefabs/WorldImages/World_Image_{n}_Prefab" with n from 1, "Prefabs/UI/PageDot_Prefab"), and
-// connects the GameHooks entries the home side serves (start-up, new-player controls, back home).
+// connects the home side to the game controller's start-up, new-player controls and way home.
 // Hooks another part connected first keep running, before the home side's work.
 
 #include <nlohmann/json.hpp>

@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
+#include "game/battle/BattleDirector.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/RemoveObject.h"
 #include "game/battle/weapons/CardPoisonSatelliteCollisionController.h"
@@ -21,6 +22,7 @@
 #include "game/battle/weapons/MissileController.h"
 #include "game/battle/weapons/MissilesManager.h"
 #include "game/core/GameManager.h"
+#include "game/scene/BattleTemplates.h"
 
 namespace {
 
@@ -247,4 +249,6 @@ void WeaponScene::Build(engine::Scene& scene, GameManager& gm) {
   gm.fireBallManager = fireBallManager;
   gm.landBombsManager = landBombsManager;
   gm.missilesManager = missilesManager;
+  if (BattleDirector* director = BattleScene::Director(scene))
+    director->parts.insert(director->parts.end(), {fireBallManager, landBombsManager, missilesManager});
 }

@@ -24,7 +24,8 @@ class WeaponScene {
   static constexpr float kMissileLaunchX = 1.2f;
   static constexpr float kMissileLaunchY = 6.5f;
 
-  // Sets gm.fireBallManager, gm.landBombsManager and gm.missilesManager.
+  // Sets gm.fireBallManager, gm.landBombsManager and gm.missilesManager, and adds them to the battle
+  // object's parts when the battle was built first.
   static void Build(engine::Scene& scene, GameManager& gm);
   // Registers the templates alone (tests that build their own objects).
   static void RegisterTemplates();

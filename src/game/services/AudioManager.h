@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Signal.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -17,6 +18,9 @@ class AudioSource;
 
 class AudioManager : public engine::Component {
  public:
+  // The connections the scene builder made for sounds of other parts' events; they go with it.
+  std::vector<engine::Connection> links;
+
   static inline AudioManager* instance = nullptr;
 
   static constexpr float kInitialMusicVolume = 0.6f;

@@ -3,10 +3,37 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/cards/CardsData.h"
+#include "game/core/GameManager.h"
 #include "game/core/StoredValues.h"
 #include "game/services/FirebaseController.h"
 #include "game/tutorial/TutorialOverlay.h"
 #include "game/tutorial/TutorialStepController.h"
+
+void TutorialController::ListenTo(GameManager& gm) {
+  GameManager* host = &gm;
+  links.push_back(gm.startupBranchChosen.Connect([this, host](StartupBranch branch) { StartupBranchChosen(*host, branch); }));
+}
+
+void TutorialController::StartupBranchChosen(GameManager& gm, StartupBranch branch) {
+  switch (branch) {
+    case StartupBranch::NEW_PLAYER: CallTutorialStep(0, 0); break;
+    case StartupBranch::SKIP_TO_UPGRADES:
+      LogTutorialStartedOnce(gm);
+      SetStepReached(19);
+      break;
+    case StartupBranch::SKIP_TO_CARDS:
+      LogTutorialStartedOnce(gm);
+      if (CardsData::instance) {
+        CardsData::instance->OpenChestWithCards_Tutorial();
+        CardsData::instance->SetCardsSlots(CardsData::instance->GetCardsSlots() + 1);
+      }
+      SetStepReached(30);
+      CallTutorialStep(30, 0);
+      break;
+    case StartupBranch::RETURNING: break;
+  }
+}
 
 void TutorialController::Awake() {
   if (instance && instance != this) {

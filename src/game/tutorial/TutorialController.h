@@ -5,21 +5,28 @@
 
 #include <vector>
 
+#include "engine/Signal.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "game/core/TutorialProgress.h"
 
 namespace engine {
 class GameObject;
 }
 class TutorialStepController;
+class GameManager;
+enum class StartupBranch;
 
 class TutorialController : public engine::Component {
  public:
   static inline TutorialController* instance = nullptr;
-  static inline int tutorialStepReached = 0;
+  static inline int& tutorialStepReached = TutorialProgress::stepReached;
 
   std::vector<TutorialStepController*> tutorialSteps;  // index = step number
   engine::GameObject* tutorialBlockTouchObj = nullptr;
+
+  // Takes the tutorial's part of the game controller's first-run branch.
+  void ListenTo(GameManager& gm);
 
   void Awake() override;
   void Start() override;
@@ -39,5 +46,8 @@ class TutorialController : public engine::Component {
   int ShownStep() const;
 
  private:
+  void StartupBranchChosen(GameManager& gm, StartupBranch branch);
   engine::Routine StepRoutine(int step, float delayTime);
+
+  std::vector<engine::Connection> links;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Signal.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 
@@ -23,6 +24,8 @@ class BaseView : public engine::Component {
 
   engine::CanvasGroup* canvasGroup = nullptr;  // taken from the object (or added) when left unset
   bool isShow = false;  // true once a show has finished, false once a hide has finished
+  // The connections the scene builder made for this view; they go with it.
+  std::vector<engine::Connection> links;
 
   void Awake() override;
 

@@ -7,7 +7,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/HomeView.h"
@@ -73,7 +72,7 @@ void BottomHomeTab::Choose(BottomTab tab) {
     if (BaseView* view = TabView(other)) view->HideView();
   }
   Highlight(tab);
-  if (tab == BottomTab::Factory) GameHooks::ShowFactoryHint();
+  tabChosen.Emit(tab);
 }
 
 void BottomHomeTab::Highlight(BottomTab tab) {

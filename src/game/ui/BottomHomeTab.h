@@ -19,6 +19,9 @@ enum class BottomTab { Factory = 0, Home = 1, Store = 2, Research = 3, Cards = 4
 
 class BottomHomeTab : public BaseView {
  public:
+  // The player chose a tab (by tapping it or as a screen asked).
+  engine::Signal<BottomTab> tabChosen;
+
   static constexpr int kTabCount = 5;
 
   engine::Image* factoryTab = nullptr;

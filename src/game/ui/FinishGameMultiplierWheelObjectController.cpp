@@ -79,6 +79,17 @@ const char* FinishGameMultiplierWheelObjectController::TypeName(FinishGameWheelM
   return "x1_2";
 }
 
+float FinishGameMultiplierWheelObjectController::Multiplier(FinishGameWheelMultiplierType type) {
+  switch (type) {
+    case FinishGameWheelMultiplierType::x1_2: return 1.2f;
+    case FinishGameWheelMultiplierType::x1_4: return 1.4f;
+    case FinishGameWheelMultiplierType::x1_6: return 1.6f;
+    case FinishGameWheelMultiplierType::x2_5: return 2.5f;
+    case FinishGameWheelMultiplierType::x4: return 4.0f;
+  }
+  return 1.0f;
+}
+
 std::string FinishGameMultiplierWheelObjectController::Label(FinishGameWheelMultiplierType type) {
   std::string name = TypeName(type);
   std::replace(name.begin(), name.end(), '_', '.');

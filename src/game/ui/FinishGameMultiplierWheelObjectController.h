@@ -49,6 +49,8 @@ class FinishGameMultiplierWheelObjectController : public engine::Graphic {
 
   // "x1_2", "x1_4", "x1_6", "x2_5", "x4".
   static const char* TypeName(FinishGameWheelMultiplierType type);
+  // What the multiplied claim pays by: 1.2, 1.4, 1.6, 2.5, 4.
+  static float Multiplier(FinishGameWheelMultiplierType type);
   // "x1.2" ... as the wheel shows it.
   static std::string Label(FinishGameWheelMultiplierType type);
 

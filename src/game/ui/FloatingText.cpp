@@ -23,16 +23,6 @@ void FloatingText::Awake() {
   if (contentText) baseFontSize = contentText->fontSize;
 }
 
-FloatingText::TYPE FloatingText::TypeFromName(const std::string& name) {
-  if (name == "GOLD") return TYPE::GOLD;
-  if (name == "CRIT") return TYPE::CRIT;
-  if (name == "ATTACK") return TYPE::ATTACK;
-  if (name == "DEAD_HIT") return TYPE::DEAD_HIT;
-  if (name == "CRYSTAL") return TYPE::CRYSTAL;
-  if (name == "GEM") return TYPE::GEM;
-  return TYPE::COIN;
-}
-
 FloatingText::TYPE FloatingText::TypeFromGift(int giftType) {
   switch (giftType) {
     case 1: return TYPE::GOLD;

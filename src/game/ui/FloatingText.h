@@ -10,6 +10,7 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
+#include "game/core/FloatingTextKind.h"
 
 namespace engine {
 class CanvasGroup;
@@ -18,7 +19,7 @@ class Text;
 
 class FloatingText : public engine::Component {
  public:
-  enum class TYPE { COIN = 0, GOLD = 1, CRIT = 2, ATTACK = 3, DEAD_HIT = 4, CRYSTAL = 5, GEM = 6 };
+  using TYPE = FloatingTextKind;
 
   static constexpr float kHoldSeconds = 1.0f;
   static constexpr float kShrinkSeconds = 0.5f;
@@ -38,8 +39,6 @@ class FloatingText : public engine::Component {
   void InitText(const std::string& mValue, TYPE currentType);
   // Stands the text at the screen place of a world point.
   void PlaceAtWorld(engine::Vector3 world);
-  // "ATTACK", "CRIT", ... as the battle names them; COIN for a name it does not know.
-  static TYPE TypeFromName(const std::string& name);
   static TYPE TypeFromGift(int giftType);  // GiftItem::TYPE: coin, gold, crystal, gem
 
  private:

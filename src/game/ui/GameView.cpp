@@ -10,13 +10,13 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/EnemiesInfoController.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
 #include "game/services/AdsControl.h"
@@ -107,7 +107,7 @@ void GameView::Update() {
     }
   }
 
-  if (gm && gm->currentState == GAME_STATE::PLAYING && GameHooks::RewardedAdsAvailable()) {
+  if (gm && gm->currentState == GAME_STATE::PLAYING && AdsControl::instance) {
     timerGoldRW += engine::Time::deltaTime;
     if (timerGoldRW >= rwCoinTimerRandom && !IsCoinShown()) {
       timerGoldRW = 0;
@@ -325,7 +325,7 @@ void GameView::RemoveCoin() {
 
 void GameView::GetX4Gold() {
   AudioManager::Play(&AudioManager::btnClickSfx);
-  GameHooks::ShowRewardedAd(AdsControl::RewardTypeName(AdsControl::REWARD_TYPE::X4_COIN));
+  if (AdsControl::instance) AdsControl::instance->ShowRewardedAd(AdsControl::REWARD_TYPE::X4_COIN);
 }
 
 void GameView::GetX4GoldCB() {
@@ -342,21 +342,22 @@ void GameView::GetX4GoldCB() {
 
 void GameView::GetBossReward() {
   AudioManager::Play(&AudioManager::btnClickSfx);
-  GameHooks::ShowRewardedAd(AdsControl::RewardTypeName(AdsControl::REWARD_TYPE::BOSS_REWARD));
+  if (AdsControl::instance) AdsControl::instance->ShowRewardedAd(AdsControl::REWARD_TYPE::BOSS_REWARD);
 }
 
 void GameView::GetBossRewardCB() {
   AudioManager::Play(&AudioManager::goldRWSfx);
   if (GameManager::instance) GameManager::instance->MoreBossReward();
   PlayCoinStream(nullptr);
-  GameHooks::HideBossRewardPopUp();
+  bossRewardPaid.Emit();
 }
 
 // Coins fly from the reward (or the turret) to the coin counter's corner.
 void GameView::PlayCoinStream(engine::GameObject* from) {
   if (!getCoinVfx) return;
   if (coinVfxSource) {
-    engine::Vector3 at = GameHooks::TurretPosition();
+    GameManager* gm = GameManager::instance;
+    engine::Vector3 at = gm && gm->turretTransform ? gm->turretTransform->position() : engine::Vector3{};
     if (from && engine::Camera::main)
       if (auto* rt = engine::RectTransform::Of(from)) {
         engine::Rect r = rt->ScreenRect();

@@ -28,6 +28,9 @@ class RewardBossPopUpController;
 
 class GameView : public BaseView {
  public:
+  // The boss reward was paid: its offer goes.
+  engine::Signal<> bossRewardPaid;
+
   static constexpr int kMaxRevives = 5;
   static constexpr int kCoinCountdownSteps = 10;  // seconds the advertisement coin stays
   static constexpr float kCounterSeconds = 1;

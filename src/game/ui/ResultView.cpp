@@ -18,7 +18,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/battle/EnemyGenerator.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
 #include "game/core/StoredValues.h"
@@ -109,7 +108,7 @@ void ResultView::InitView() {
   // 2. Progress through the world.
   const int w = gm->currentWorld;
   EnemyGenerator* generator = EnemyGenerator::instance;
-  const int v = generator ? generator->currentWave : GameHooks::CurrentWave();
+  const int v = generator ? generator->currentWave : 0;
   const int n = generator ? generator->WaveCount() : 0;
   SetText(waveProgressTxt, std::to_string(v) + "/" + std::to_string(n));
   if (waveProgressSlider) waveProgressSlider->SetValue(n > 0 ? std::clamp(static_cast<float>(v) / static_cast<float>(n), 0.0f, 1.0f) : 0);
@@ -290,7 +289,7 @@ engine::Routine ResultView::HitZoneAfterDelay() {
 void ResultView::CallMultiplyAd() {
   multiplyPending = false;
   if (!IsOpen() || claimed) return;
-  GameHooks::ShowRewardedAd(AdsControl::RewardTypeName(AdsControl::REWARD_TYPE::X2GOLD_GAME_OVER));
+  if (AdsControl::instance) AdsControl::instance->ShowRewardedAd(AdsControl::REWARD_TYPE::X2GOLD_GAME_OVER);
 }
 
 // --- Claims ---------------------------------------------------------------------------------
@@ -313,7 +312,8 @@ void ResultView::ClaimX2CB() {
   FirebaseController::LogEvent(AnalyticsEvents::END_REWARD_AD_MULTIPLIED);
   GameManager* gm = GameManager::instance;
   if (!gm) return;
-  gm->GetRWGameOverX2();
+  gm->GetRWGameOverX2(FinishGameMultiplierWheelObjectController::Multiplier(
+        FinishGameMultiplierWheelObjectController::lastSelectedMultiplierType));
   gm->BackToHome();
 }
 
@@ -328,7 +328,8 @@ void ResultView::ClaimMultiplyFromTutorial() {
 engine::Routine ResultView::PayMultipliedFromTutorial() {
   co_await engine::WaitForSeconds(1.5f);
   if (GameManager* gm = GameManager::instance) {
-    gm->GetRWGameOverX2();
+    gm->GetRWGameOverX2(FinishGameMultiplierWheelObjectController::Multiplier(
+        FinishGameMultiplierWheelObjectController::lastSelectedMultiplierType));
     gm->BackToHome();
   }
 }

@@ -7,7 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameHooks.h"
+#include "game/ui/ResultView.h"
 #include "game/core/GameManager.h"
 #include "game/services/AdsControl.h"
 #include "game/services/AnalyticsEvents.h"
@@ -93,7 +93,7 @@ void RetriveView::Update() {
 void RetriveView::Exit() {
   if (!IsOpen()) return;
   FirebaseController::LogEvent(AnalyticsEvents::REVIVE_CLOSE_CLICKED);
-  GameHooks::OpenResultScreen();
+  if (resultView) resultView->ShowView();
   HideView();
 }
 
@@ -101,7 +101,7 @@ void RetriveView::RetriveByRewardVideo() {
   if (!IsOpen()) return;
   AudioManager::Play(&AudioManager::btnClickSfx);
   FirebaseController::LogEvent(AnalyticsEvents::REVIVE_BY_AD_CLICKED);
-  GameHooks::ShowRewardedAd(AdsControl::RewardTypeName(AdsControl::REWARD_TYPE::RETRIVE));
+  if (AdsControl::instance) AdsControl::instance->ShowRewardedAd(AdsControl::REWARD_TYPE::RETRIVE);
 }
 
 // Only a screen still waiting for the player revives: a reward arriving after it closed (or a

@@ -15,12 +15,15 @@ class Image;
 class Text;
 }  // namespace engine
 
+class ResultView;
+
 class RetriveView : public BaseView {
  public:
   static constexpr float kSecondsToDecide = 11;
   static constexpr int kGemPrice = 5;
 
   // Scene-set.
+  ResultView* resultView = nullptr;  // shown when the player lets the revive go
   engine::GameObject* gemBtn = nullptr;
   engine::GameObject* rewardBtn = nullptr;
   engine::Text* timerTxt = nullptr;

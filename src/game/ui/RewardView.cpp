@@ -2,7 +2,6 @@
 
 #include "engine/Localization.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
 #include "game/services/AdsControl.h"
@@ -49,7 +48,7 @@ void RewardView::Claim() {
 void RewardView::ClaimX2() {
   if (claimed || !IsShown()) return;
   AudioManager::Play(&AudioManager::btnClickSfx);
-  GameHooks::ShowRewardedAd(AdsControl::RewardTypeName(AdsControl::REWARD_TYPE::X2GOLD_CHEST));
+  if (AdsControl::instance) AdsControl::instance->ShowRewardedAd(AdsControl::REWARD_TYPE::X2GOLD_CHEST);
 }
 
 void RewardView::ClaimX2CB() {

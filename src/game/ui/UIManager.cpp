@@ -3,8 +3,6 @@
 #include "engine/scene/GameObject.h"
 
 #include "game/ui/BaseView.h"
-#include "game/ui/BottomHomeTab.h"
-#include "game/ui/HomeView.h"
 #include "game/ui/Toast.h"
 
 namespace {
@@ -37,10 +35,10 @@ void UIManager::InitView() { SetLangOfViews(false); }
 void UIManager::UpdateLang() { SetLangOfViews(true); }
 
 void UIManager::SetLangOfViews(bool upgradeRowsToo) {
-  SetLang(homeView);
+  SetLang(View(homeView));
   SetLang(View(researchView));
   SetLang(View(cardsView));
-  SetLang(homeTab);
+  SetLang(View(homeTab));
   SetLang(View(factoryView));
   SetLang(View(storeView));
   SetLang(View(rewardView));

@@ -2,6 +2,7 @@
 // Holds a reference to every view and free-standing pop-up, so every part of the game reaches a
 // view through GameManager::instance->uiManager. Views that are not on the scene stay null.
 
+#include "engine/Signal.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -65,6 +66,9 @@ class UIManager : public engine::Component {
   // toast, so no button is dead.
   static void ShowOrSayComingSoon(BaseView* view);
   static void ShowOrSayComingSoon(engine::GameObject* popUp);
+
+  // The connections the scene builder made for the screens as a whole; they go with the manager.
+  std::vector<engine::Connection> links;
 
  private:
   // The views' texts in one fixed order, the settings last; with the upgrade rows of the Factory

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -18,7 +19,6 @@
 #include "game/battle/weapons/LandBombsManager.h"
 #include "game/battle/weapons/MissilesManager.h"
 #include "game/cards/CardsData.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
 #include "game/quests/AchievementsController.h"
@@ -191,7 +191,7 @@ bool UpgradeItem::Pay(float* wallet) {
   if (p > *wallet) return false;
   PlayPurchaseFeedback();
   *wallet -= p;
-  GameHooks::RefreshCurrencyText();
+  if (GameManager::instance) GameManager::instance->NotifyCurrencyChanged();
   return true;
 }
 
@@ -200,7 +200,7 @@ void UpgradeItem::UpgradeByCoin() {
   GameManager* gm = GameManager::instance;
   if (!Pay(gm ? &gm->currentCoin : nullptr)) return;
   if (!upgradeFxTemplate.empty() && engine::ObjectPool::HasTemplate(upgradeFxTemplate))
-    scene().pool().Spawn(upgradeFxTemplate, GameHooks::TurretPosition());
+    scene().pool().Spawn(upgradeFxTemplate, gm->turretTransform ? gm->turretTransform->position() : engine::Vector3{});
 
   currentData->UpInGameLevel();
   InitView(*currentData);
@@ -238,6 +238,6 @@ void UpgradeItem::UpgradeByGold() {
   if (currentData->type == UpgradeItemModel::TYPE::ATK && gm->turretController) gm->turretController->UpdateAttack();
   if (DailyQuestsController::instance) DailyQuestsController::instance->UpdateDailyQuestProgress("UPGRADE_FACTORY", 1);
   if (AchievementsController::instance) AchievementsController::instance->UpdateAchievementProgress("UPGRADE_FACTORY", 1);
-  GameHooks::RefreshUpgradeViews();
+  if (gm->dataManager) gm->dataManager->valuesChanged.Emit();
   gm->SaveCurrency();
 }

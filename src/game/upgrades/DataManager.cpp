@@ -24,6 +24,15 @@ void DataManager::ForEachLine(F&& f) {
     for (UpgradeItemModel& line : *list) f(line);
 }
 
+void DataManager::ListenTo(GameManager& gm) {
+  links.push_back(gm.savedDataLoaded.Connect([this] { InitData(); }));
+  links.push_back(gm.battleTalliesReset.Connect([this] { Refresh(); }));
+  links.push_back(gm.upgradeValuesStale.Connect([this] {
+    UpdateValues();
+    valuesChanged.Emit();
+  }));
+}
+
 void DataManager::InitData() {
   ConfigManager* config = configManager;
   if (config == nullptr && GameManager::instance != nullptr) config = GameManager::instance->configManager;

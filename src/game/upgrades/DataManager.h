@@ -7,16 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "engine/Signal.h"
 #include "engine/scene/Component.h"
 #include "game/core/ConfigRecords.h"
 #include "game/upgrades/UpgradeItemModel.h"
 
 class ConfigManager;
+class GameManager;
 
 class DataManager : public engine::Component {
  public:
   // Scene-set; when null, GameManager's configManager is used.
   ConfigManager* configManager = nullptr;
+
+  // The lines were recomputed or a level was bought: what shows them refreshes.
+  engine::Signal<> valuesChanged;
+
+  // Follows the game controller: built once the stored data is read, back to in-battle level 0 on
+  // the way home, recomputed when research or cards change.
+  void ListenTo(GameManager& gm);
 
   // Built once by InitData; the models keep their places afterwards, so views may point at them.
   std::vector<UpgradeItemModel> turretAttackUpgradeData;
@@ -44,6 +53,8 @@ class DataManager : public engine::Component {
   UpgradeItemModel* FindItem(const std::string& nameID);
 
  private:
+  std::vector<engine::Connection> links;
+
   template <typename F>
   void ForEachLine(F&& f);
 };

@@ -25,7 +25,6 @@
 #include "game/battle/TurretController.h"
 #include "game/cards/CardsData.h"
 #include "game/core/ConfigManager.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/research/ResearchLabData.h"
 #include "game/scene/BattleTemplates.h"
@@ -50,7 +49,6 @@ class BattleFixture : public ::testing::Test {
     engine::Prefs::DeleteAll();
     engine::Log::SetEchoToStderr(false);
     engine::Random::InitState(7);
-    GameHooks::Reset();
     engine::ObjectPool::ClearTemplates();
     previousRoot = engine::Resources::Root();
     std::string pattern = (std::filesystem::temp_directory_path() / "rw-battle-XXXXXX").string();
@@ -61,7 +59,6 @@ class BattleFixture : public ::testing::Test {
 
   ~BattleFixture() override {
     scene.reset();
-    GameHooks::Reset();
     engine::ObjectPool::ClearTemplates();
     engine::Resources::SetRoot(previousRoot);
     std::filesystem::remove_all(root);
@@ -135,8 +132,8 @@ class BattleFixture : public ::testing::Test {
 
   // Builds and begins the scene; withCards / withResearch add empty collections to fill.
   void Build(bool withCards = false, bool withResearch = false) {
+    links.clear();
     scene.reset();
-    GameHooks::Reset();  // a new scene connects its own hooks
     reviveScreens = resultScreens = 0;
     engine::Time::Reset();
     scene = std::make_unique<engine::Scene>();
@@ -155,11 +152,12 @@ class BattleFixture : public ::testing::Test {
     gm = scene->CreateObject("GameManager")->AddComponent<GameManager>();
     gm->configManager = cm;
     gm->dataManager = dm;
+    dm->ListenTo(*gm);
     BattleScene::Build(*scene, *gm);
     turret = gm->turretController;
     generator = gm->enemyGenerator;
-    GameHooks::openReviveScreen = [this] { ++reviveScreens; };
-    GameHooks::openResultScreen = [this] { ++resultScreens; };
+    links.push_back(turret->defeated.Connect([this](bool offerRevive) { ++(offerRevive ? reviveScreens : resultScreens); }));
+    links.push_back(generator->allWavesCleared.Connect([this] { ++resultScreens; }));
     scene->Begin();
     Frames(1);
   }
@@ -233,4 +231,5 @@ class BattleFixture : public ::testing::Test {
   EnemyGenerator* generator = nullptr;
   int reviveScreens = 0;
   int resultScreens = 0;
+  std::vector<engine::Connection> links;  // the test's own listeners
 };

@@ -12,10 +12,10 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
+#include "game/battle/BattleDirector.h"
 #include "game/battle/EnemyGenerator.h"
 #include "game/battle/TurretController.h"
 #include "game/core/ConfigManager.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/upgrades/DataManager.h"
 
@@ -31,7 +31,6 @@ class BattleSceneTest : public ::testing::Test {
   }
   ~BattleSceneTest() override {
     scene.reset();
-    GameHooks::Reset();
     engine::ObjectPool::ClearTemplates();
     engine::Resources::SetRoot(previousRoot);
     engine::Prefs::DeleteAll();
@@ -41,7 +40,6 @@ class BattleSceneTest : public ::testing::Test {
 
   void Build(uint64_t seed) {
     scene.reset();
-    GameHooks::Reset();
     engine::ObjectPool::ClearTemplates();
     engine::Prefs::DeleteAll();
     engine::Time::Reset();
@@ -50,6 +48,7 @@ class BattleSceneTest : public ::testing::Test {
     dm = scene->CreateObject("DataManager")->AddComponent<DataManager>();
     gm = scene->CreateObject("GameManager")->AddComponent<GameManager>();
     gm->dataManager = dm;
+    dm->ListenTo(*gm);
     BattleScene::Build(*scene, *gm);
     dm->configManager = gm->configManager;
     scene->Begin();
@@ -88,7 +87,8 @@ TEST_F(BattleSceneTest, BuildsTurretMapsGeneratorAndATemplatePerEnemyKind) {
   EXPECT_FLOAT_EQ(gm->turretController->HPMax, static_cast<float>(std::nearbyint(config.turretConfig.HP[0].startValue)));
   ASSERT_NE(gm->enemyGenerator, nullptr);
   EXPECT_EQ(gm->enemyGenerator->transform()->children().front()->children().size(), config.enemyGenPosList.size());
-  EXPECT_EQ(GameHooks::TurretPosition(), gm->turretController->transform()->position());
+  EXPECT_EQ(gm->turretTransform, gm->turretController->transform());
+  EXPECT_EQ(BattleScene::Director(*scene)->turret, gm->turretController);
   // Every map has its four bounds.
   int bounds = 0;
   for (engine::Transform* child : gm->mapList.front()->transform()->children())

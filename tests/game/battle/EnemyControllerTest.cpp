@@ -175,9 +175,9 @@ TEST_F(EnemyControllerTest, EachOriginHasItsOwnSideEffects) {
 TEST_F(EnemyControllerTest, DamageNumbersShowTwoDecimalsOnlyWhenThereAreAny) {
   Build();
   std::vector<std::string> texts;
-  GameHooks::spawnAttackFloatingText = [&](const std::string& text, const std::string& type, engine::Vector3 at) {
-    texts.push_back(type + " " + text + (at.y == 5.25f ? "" : " misplaced"));
-  };
+  engine::Connection link = generator->damageShown.Connect([&](const std::string& text, FloatingTextKind kind, engine::Vector3 at) {
+    texts.push_back((kind == FloatingTextKind::ATTACK ? "ATTACK " : "other ") + text + (at.y == 5.25f ? "" : " misplaced"));
+  });
   StartQuietBattle();
   EnemyController* e = Place(0, {0, 5, 0});
   e->HP = 1000;
@@ -256,7 +256,7 @@ TEST_F(EnemyControllerTest, KillCountsAndBossesPayBonusDrops) {
     SetLine(TYPE::COIN, 2, c.killsLine);
     SetLine(TYPE::COIN, 3, c.bossLine);
     int bossPopUps = 0;
-    GameHooks::showBossRewardPopUp = [&] { ++bossPopUps; };
+    engine::Connection link = generator->bossKilled.Connect([&] { ++bossPopUps; });
     StartQuietBattle();
     EnemyController* e = Place(c.kind, {0, 5, 0});
     EXPECT_EQ(gm->isBossAlive, c.kind == 2) << c.name;

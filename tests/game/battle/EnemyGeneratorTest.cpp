@@ -201,9 +201,8 @@ TEST_F(EnemyGeneratorTest, StartWaveJumpsToAClampedWaveAtItsFirstTurn) {
     int k, wave;
   } cases[] = {{10, 2}, {-4, 0}, {1, 1}};
   for (const Case& c : cases) {
-    GameHooks::StartWave(c.k);
+    generator->startWave(c.k);
     EXPECT_EQ(generator->currentWave, c.wave) << c.k;
-    EXPECT_EQ(GameHooks::CurrentWave(), c.wave) << c.k;
     EXPECT_EQ(generator->currentTurnInWave, 0) << c.k;
   }
   generator->startLastWave();
@@ -236,8 +235,8 @@ TEST_F(EnemyGeneratorTest, NewEnemyNoticeShowsOnlyAtOrBeyondTheBestWave) {
   walker.waveToShow = 0;
   info->world_1_EnemyInfoData = {walker, archer};
   std::vector<std::string> calls;
-  GameHooks::showNewEnemyButton = [&](int id) { calls.push_back("show " + std::to_string(id)); };
-  GameHooks::hideNewEnemyButton = [&] { calls.push_back("hide"); };
+  engine::Connection shown = generator->enemyIntroduced.Connect([&](int id) { calls.push_back("show " + std::to_string(id)); });
+  engine::Connection over = generator->enemyIntroductionOver.Connect([&] { calls.push_back("hide"); });
   struct Case {
     int bestWave, wave;
     std::vector<std::string> calls;
@@ -264,8 +263,8 @@ TEST_F(EnemyGeneratorTest, TutorialStepsStartAtTheirWavesAndTheThirdKill) {
     auto* tutorial = scene->CreateObject("Tutorial")->AddComponent<TutorialController>();
     tutorial->tutorialBlockTouchObj = scene->CreateObject("Block");  // shown while a step is on its way
     int cardButtons = 0, researchButtons = 0;
-    GameHooks::showBattleCardsButton = [&] { ++cardButtons; };
-    GameHooks::showBattleResearchButton = [&] { ++researchButtons; };
+    engine::Connection cardsLink = generator->cardsUnlocked.Connect([&] { ++cardButtons; });
+    engine::Connection researchLink = generator->researchUnlocked.Connect([&] { ++researchButtons; });
     Frames(1);
     tutorial->tutorialBlockTouchObj->SetActive(false);
     TutorialController::tutorialStepReached = c.step;

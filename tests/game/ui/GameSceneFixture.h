@@ -19,7 +19,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/scene/GameScene.h"
 #include "game/tutorial/TutorialController.h"
@@ -42,7 +41,6 @@ class GameSceneFixture : public ServicesTestBase {
 
   void TearDown() override {
     scene.reset();
-    GameHooks::Reset();
     Toast::Reset();
     engine::Audio::Shutdown();
     engine::Localization::SetDeviceLanguageOverride("");

@@ -7,11 +7,19 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "game/battle/BattlePart.h"
 
 class Fireball;
 
-class FireBallManager : public engine::Component {
+class FireBallManager : public engine::Component, public BattlePart {
  public:
+  // A battle starts the weapon afresh, from the satellite lines as they are now; its end puts it away.
+  void RestartForBattle() override {
+    removeFireballs();
+    createFireballs();
+  }
+  void StopForBattle() override { removeFireballs(); }
+
   // Scene-set.
   std::string fireballPrefab = "Prefabs/Fireball";
 

@@ -7,11 +7,19 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "game/battle/BattlePart.h"
 
 class LandBomb;
 
-class LandBombsManager : public engine::Component {
+class LandBombsManager : public engine::Component, public BattlePart {
  public:
+  // A battle starts the weapon afresh, from the satellite lines as they are now; its end puts it away.
+  void RestartForBattle() override {
+    ClearLandBombs();
+    CreateLandBombs();
+  }
+  void StopForBattle() override { ClearLandBombs(); }
+
   // Scene-set.
   std::string landBombPrefab = "Prefabs/LandBomb";
 

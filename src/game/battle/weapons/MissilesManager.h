@@ -9,9 +9,17 @@
 
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "game/battle/BattlePart.h"
 
-class MissilesManager : public engine::Component {
+class MissilesManager : public engine::Component, public BattlePart {
  public:
+  // A battle starts the weapon afresh, from the satellite lines as they are now; its end puts it away.
+  void RestartForBattle() override {
+    StopMissiles();
+    StartMissiles();
+  }
+  void StopForBattle() override { StopMissiles(); }
+
   static constexpr int kAlliesTierForMissiles = 3;
   static constexpr int kCooldownLine = 8;  // satellite line (and TurretConfig.SATELLITE record) of the cooldown
 

@@ -81,7 +81,7 @@ TEST_F(AdsControlTest, TheSceneTableReachesTheScreensThatAskedForTheReward) {
   EndAdsWith(AdService::ShowCompletionState::COMPLETED);
   // The battle screen's coin: seven gems.
   StartBattle();
-  GameHooks::ShowRewardedAd("X4_COIN");
+  AdsControl::instance->ShowRewardedAd(AdsControl::REWARD_TYPE::X4_COIN);
   Seconds(1.2f);
   EXPECT_EQ(gm->currentGem, 7);
   // The lucky chest twice over, then home.
@@ -116,7 +116,6 @@ TEST_F(AdsControlTest, InterstitialsShowOnEverySecondRequestAcrossRestarts) {
 
   // The count is kept: the next start's first request shows one.
   scene.reset();
-  GameHooks::Reset();
   AdService::Reset();
   engine::MainThreadQueue::Clear();
   Start();

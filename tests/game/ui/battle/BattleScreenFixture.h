@@ -29,7 +29,6 @@
 #include "game/cards/CardsData.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/EnemiesInfoController.h"
-#include "game/core/GameHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
 #include "game/research/ResearchLabData.h"
@@ -51,7 +50,6 @@ class BattleScreenFixture : public ::testing::Test {
     engine::Prefs::DeleteAll();
     engine::Log::SetEchoToStderr(false);
     engine::Random::InitState(11);
-    GameHooks::Reset();
     engine::ObjectPool::ClearTemplates();
     Quorvik::GlobalVars::ResetToDefaults();
     previousRoot = engine::Resources::Root();
@@ -67,7 +65,6 @@ class BattleScreenFixture : public ::testing::Test {
 
   ~BattleScreenFixture() override {
     scene.reset();
-    GameHooks::Reset();
     engine::ObjectPool::ClearTemplates();
     engine::Resources::SetRoot(previousRoot);
     std::filesystem::remove_all(root);
@@ -112,7 +109,6 @@ class BattleScreenFixture : public ::testing::Test {
 
   void Build() {
     scene.reset();
-    GameHooks::Reset();
     engine::Time::Reset();
     scene = std::make_unique<engine::Scene>();
     cards = scene->CreateObject("CardsData")->AddComponent<CardsData>();
@@ -137,6 +133,7 @@ class BattleScreenFixture : public ::testing::Test {
     gm->configManager = cm;
     gm->dataManager = dm;
     gm->uiManager = ui;
+    dm->ListenTo(*gm);
     BattleScene::Build(*scene, *gm);
     BattleScreenScene::Build(*scene, *gm, *ui);
     view = ui->gameView;

@@ -7,6 +7,7 @@
 #include "../HomeFixture.h"
 #include "../ScreenshotFixture.h"
 #include "game/scene/BattleScreenScene.h"
+#include "game/services/AdsControl.h"
 #include "game/ui/GameView.h"
 #include "game/ui/MainBoard.h"
 #include "game/ui/UiKit.h"
@@ -97,7 +98,7 @@ TEST_F(BattleScreenRenderTest, BoardRowsTabsAndCountersAreWhatThePlayerSees) {
   EXPECT_EQ(gm->currentState, GAME_STATE::PLAYING);
 
   // Later in the battle: enemies, damage numbers, rewards and the advertisement coin.
-  GameHooks::showRewardedAd = [](const std::string&) {};
+  scene->CreateObject("AdsControl")->AddComponent<AdsControl>()->currentAdsType = AdsControl::ADS_TYPE::LEGACY_NETWORK;
   view->rwCoinTimerRandom = 1;
   gm->MoreCoins(500);
   ASSERT_TRUE(Tap("GameView/atkTab"));

@@ -5,6 +5,7 @@
 
 #include "BattleScreenFixture.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/battle/EnemyGenerator.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class FloatingTextTest : public BattleScreenFixture {
 
 TEST_F(FloatingTextTest, ARewardTextRisesFromItsPlaceShrinksAwayAndReturnsToThePool) {
   Build();
-  GameHooks::SpawnFloatingText("+5", GiftItem::TYPE::COIN, {1.2f, 2.4f, 0});
+  gm->giftShown.Emit("+5", GiftItem::TYPE::COIN, {1.2f, 2.4f, 0});
   const char* name = "GiftFloatingText";
   FloatingText* text = Spawned(name);
   ASSERT_NE(text, nullptr);
@@ -55,7 +56,7 @@ TEST_F(FloatingTextTest, ARewardTextRisesFromItsPlaceShrinksAwayAndReturnsToTheP
 
   // The next reward reuses it, with the rise it drew the first time and its full size back.
   const float rise = text->MoveYRange;
-  GameHooks::SpawnFloatingText("+1", GiftItem::TYPE::GOLD, {0, 0, 0});
+  gm->giftShown.Emit("+1", GiftItem::TYPE::GOLD, {0, 0, 0});
   EXPECT_EQ(Spawned(name), text);
   EXPECT_EQ(text->MoveYRange, rise);
   EXPECT_EQ(text->contentText->fontSize, 34);
@@ -65,18 +66,18 @@ TEST_F(FloatingTextTest, ARewardTextRisesFromItsPlaceShrinksAwayAndReturnsToTheP
 TEST_F(FloatingTextTest, EachKindTakesItsColourAndAGemKeepsTheColourItHad) {
   Build();
   struct Case {
-    const char* kind;
+    FloatingTextKind kind;
     size_t slot;
   };
-  const Case cases[] = {{"ATTACK", 3}, {"CRIT", 2}, {"DEAD_HIT", 4}};
+  const Case cases[] = {{FloatingTextKind::ATTACK, 3}, {FloatingTextKind::CRIT, 2}, {FloatingTextKind::DEAD_HIT, 4}};
   for (const Case& c : cases) {
-    GameHooks::spawnAttackFloatingText("12", c.kind, {0, 0, 0});
+    gm->enemyGenerator->damageShown.Emit("12", c.kind, engine::Vector3{0, 0, 0});
     FloatingText* text = Spawned("AttackFloatingText");
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->contentText->color, text->colorArr[c.slot]) << c.kind;
+    EXPECT_EQ(text->contentText->color, text->colorArr[c.slot]) << static_cast<int>(c.kind);
     Seconds(2.5f);
   }
-  GameHooks::SpawnFloatingText("+1", GiftItem::TYPE::CRYSTAL, {0, 0, 0});
+  gm->giftShown.Emit("+1", GiftItem::TYPE::CRYSTAL, {0, 0, 0});
   FloatingText* crystal = Spawned("GiftFloatingText");
   EXPECT_EQ(crystal->contentText->color, crystal->colorArr[5]);
   crystal->InitText("+2", FloatingText::TYPE::GEM);

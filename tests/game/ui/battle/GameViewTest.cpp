@@ -7,6 +7,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "game/battle/TurretController.h"
+#include "game/services/AdsControl.h"
 #include "game/ui/EnemyInfoPopUpController.h"
 
 namespace {
@@ -93,15 +95,15 @@ TEST_F(GameViewTest, HealthTextsRoundHalfToEvenAndAnEmptyShieldHidesItsBar) {
 
   Build();
   StartBattle();
-  GameHooks::UpdateTurretHPSlider(12.5f, 100);
+  gm->turretController->healthChanged.Emit(12.5f, 100);
   EXPECT_EQ(view->turretHpText->text, "12/100");
   EXPECT_FLOAT_EQ(view->turretHPSlider->value(), 0.125f);
-  GameHooks::UpdateTurretShieldHPSlider(30, 60);
+  gm->turretController->shieldChanged.Emit(30, 60);
   engine::GameObject* shieldBar = view->turretShieldHPSlider->gameObject()->parent();
   EXPECT_TRUE(shieldBar->activeSelf());
   EXPECT_EQ(view->turretShieldHpText->text, "30/60");
   EXPECT_FLOAT_EQ(view->turretShieldHPSlider->value(), 0.5f);
-  GameHooks::UpdateTurretShieldHPSlider(0, 60);
+  gm->turretController->shieldChanged.Emit(0, 60);
   EXPECT_FALSE(shieldBar->activeSelf());
 }
 
@@ -148,8 +150,9 @@ TEST_F(GameViewTest, CountersCountUpToTheirAmountsAndFollowANewOneOnTheWay) {
 
 TEST_F(GameViewTest, TheAdvertisementCoinShowsOnlyDuringABattleAndLeavesAfterTenRealSeconds) {
   Build();
-  std::vector<std::string> asked;
-  GameHooks::showRewardedAd = [&asked](const std::string& type) { asked.push_back(type); };
+  // A service that shows nothing: the request is only recorded.
+  auto* ads = scene->CreateObject("AdsControl")->AddComponent<AdsControl>();
+  ads->currentAdsType = AdsControl::ADS_TYPE::LEGACY_NETWORK;
   StartBattle();
   view->timerGoldRW = 0;
   view->rwCoinTimerRandom = 5;
@@ -179,7 +182,7 @@ TEST_F(GameViewTest, TheAdvertisementCoinShowsOnlyDuringABattleAndLeavesAfterTen
   Seconds(1);
   ASSERT_TRUE(view->IsCoinShown());
   ASSERT_TRUE(Tap("GameView/coinX4Random"));
-  EXPECT_EQ(asked, std::vector<std::string>{"X4_COIN"});
+  EXPECT_EQ(ads->currentRWType, AdsControl::REWARD_TYPE::X4_COIN);
   const int gems = gm->currentGem;
   view->GetX4GoldCB();
   EXPECT_FALSE(view->IsCoinShown());

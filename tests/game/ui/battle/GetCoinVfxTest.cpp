@@ -38,7 +38,7 @@ class GetCoinVfxTest : public BattleScreenFixture {};
 TEST_F(GetCoinVfxTest, TheBossRewardPaysAndSendsCoinsFromTheTurretToTheTopLeftCorner) {
   Build();
   int hidden = 0;
-  GameHooks::hideBossRewardPopUp = [&hidden] { ++hidden; };
+  engine::Connection link = view->bossRewardPaid.Connect([&hidden] { ++hidden; });
   StartBattle();
   engine::GameObject* target = scene->FindObject("CoinFXTarget");
   EXPECT_NEAR(target->transform()->position().x, -5.4f + 0.5f, 1e-3f);

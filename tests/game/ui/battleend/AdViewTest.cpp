@@ -15,7 +15,7 @@ TEST_F(AdViewTest, LeftAloneItCompletesAfterItsCountdownInRealTime) {
   Quorvik::GlobalVars::gameSpeedTimeScale = 2;
   StartBattle();
   ASSERT_EQ(engine::Time::timeScale, 2);
-  GameHooks::ShowRewardedAd("X4_COIN");
+  AdsControl::instance->ShowRewardedAd(AdsControl::REWARD_TYPE::X4_COIN);
   Frames(1);
   ASSERT_TRUE(adView->IsShown());
   EXPECT_TRUE(adView->rewarded);
@@ -42,7 +42,7 @@ TEST_F(AdViewTest, LeftAloneItCompletesAfterItsCountdownInRealTime) {
 TEST_F(AdViewTest, TheSkipButtonEndsItWithoutTheReward) {
   Start();
   StartBattle();
-  GameHooks::ShowRewardedAd("X4_COIN");
+  AdsControl::instance->ShowRewardedAd(AdsControl::REWARD_TYPE::X4_COIN);
   Frames(1);
   ASSERT_TRUE(adView->isPlaying);
   SkipAd();
@@ -62,7 +62,7 @@ TEST_F(AdViewTest, ItCoversTheScreenAndTakesEveryTap) {
   ASSERT_NE(Find("battleButton"), nullptr);
   const engine::Vector2 battle = centre("battleButton");
   ASSERT_NE(engine::EventSystem::ControlAt(battle), nullptr) << "the home screen's button takes taps before the ad";
-  GameHooks::ShowRewardedAd("GEMS_REWARD");
+  AdsControl::instance->ShowRewardedAd(AdsControl::REWARD_TYPE::GEMS_REWARD);
   Seconds(0.5f);
   engine::Component* hit = engine::EventSystem::ControlAt(battle);
   bool insideAd = false;

@@ -76,7 +76,6 @@ class BattleEndFixture : public GameSceneFixture {
   void Restart() { Restart(Save{}); }
   void Restart(const Save& save) {
     scene.reset();
-    GameHooks::Reset();
     engine::AdService::Reset();
     engine::MainThreadQueue::Clear();
     engine::Prefs::DeleteAll();

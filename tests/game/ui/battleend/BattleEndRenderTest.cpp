@@ -69,7 +69,7 @@ TEST_F(BattleEndRenderTest, BossOfferOverTheBattleAndTheRewardPopUp) {
   Seconds(2);
   gm->lastWave_Gold_Won = 12;
   gm->lastWave_Coins_Won = 30;
-  GameHooks::ShowBossRewardPopUp();
+  EnemyGenerator::instance->bossKilled.Emit();
   Seconds(6);
   Shoot("battleend-boss");
   engine::Rect watch = RectOf("RewardBossPopUpController/watchAdBtn");

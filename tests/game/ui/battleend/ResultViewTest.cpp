@@ -26,7 +26,7 @@ class ResultViewTest : public BattleEndFixture {
     gm->gemsInGame = gems;
     if (won) {
       gm->currentState = GAME_STATE::WIN;
-      GameHooks::OpenResultScreen();
+      EnemyGenerator::instance->allWavesCleared.Emit();
       Frames(1);
     } else {
       gm->alreadyRevived = true;  // no revive on offer: straight to the result
@@ -159,7 +159,6 @@ TEST_F(ResultViewTest, TheArrowSwingsOverEveryZoneAndStopsOnTheOneItTouches) {
     ASSERT_NE(under, nullptr);
     EXPECT_EQ(FinishGameMultiplierWheelObjectController::lastSelectedMultiplierType, under->multiplierType);
     EXPECT_EQ(FinishGameMultiplierWheelObjectController::lastZoneCollidedObj, under->gameObject());
-    EXPECT_EQ(GameHooks::LastWheelZone(), FinishGameMultiplierWheelObjectController::TypeName(under->multiplierType));
   }
 }
 

@@ -19,7 +19,7 @@ TEST_F(RewardBossPopUpControllerTest, CountsDownInRealSecondsAtDoubleSpeed) {
   Start();
   Quorvik::GlobalVars::gameSpeedTimeScale = 2;
   StartBattle();
-  GameHooks::ShowBossRewardPopUp();
+  EnemyGenerator::instance->bossKilled.Emit();
   ASSERT_TRUE(popUp()->IsShown());
   EXPECT_TRUE(gm->bossPopUpRewardIsShown);
   EXPECT_FALSE(CloseShown());
@@ -45,7 +45,7 @@ TEST_F(RewardBossPopUpControllerTest, AWatchedAdPaysFiveTimesTheLastWaveAndClose
   gm->lastWave_Coins_Won = 3.6f;
   gm->goldInGame = 10;
   const float coins = gm->currentCoin;
-  GameHooks::ShowBossRewardPopUp();
+  EnemyGenerator::instance->bossKilled.Emit();
   EXPECT_EQ(TextOf("RewardBossPopUpController/goldRewardTxt"), "+35");
   EXPECT_EQ(TextOf("RewardBossPopUpController/coinRewardTxt"), "+15");
   Seconds(8);
@@ -64,7 +64,7 @@ TEST_F(RewardBossPopUpControllerTest, ASkippedAdLeavesTheOfferAndItsCountdownGoe
   Start();
   StartBattle();
   gm->lastWave_Gold_Won = 7;
-  GameHooks::ShowBossRewardPopUp();
+  EnemyGenerator::instance->bossKilled.Emit();
   Seconds(2.05f);
   ASSERT_TRUE(Tap("RewardBossPopUpController/watchAdBtn"));
   Frames(1);
@@ -80,7 +80,7 @@ TEST_F(RewardBossPopUpControllerTest, ASkippedAdLeavesTheOfferAndItsCountdownGoe
 TEST_F(RewardBossPopUpControllerTest, GoingHomeClosesIt) {
   Start();
   StartBattle();
-  GameHooks::ShowBossRewardPopUp();
+  EnemyGenerator::instance->bossKilled.Emit();
   Frames(2);
   gm->BackToHome();
   EXPECT_FALSE(popUp()->IsShown());

@@ -172,7 +172,6 @@ TEST_F(FactoryViewTest, TheNextBattleTurretReadsTheBoughtLevels) {
   // A new run reads the levels from the store.
   const float boughtAttack = turret->attack;
   scene.reset();
-  GameHooks::Reset();
   StartFactory({0, {}});
   EXPECT_EQ(gm->dataManager->GetItem(UpgradeItemModel::TYPE::ATK, 0)->baseLevel, 1);
   EXPECT_EQ(gm->dataManager->GetItem(UpgradeItemModel::TYPE::HP, 0)->baseLevel, 1);
