@@ -37,7 +37,7 @@
 #include "game/battle/weapons/LandBombsManager.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/GameManager.h"
-#include "game/scene/BattleTemplates.h"
+#include "game/scene/BattleScene.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "game/battle/EnemyGenerator.h"
 #include "game/core/GameManager.h"
-#include "game/ui/UpgradeItem.h"
+#include "game/ui/battle/UpgradeItem.h"
 #include "game/upgrades/DataManager.h"
 #include "game/upgrades/UpgradeItemModel.h"
 

@@ -17,7 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "game/battle/BattleValues.h"
-#include "game/battle/Common.h"
+#include "game/core/Common.h"
 #include "game/battle/EnemyGenerator.h"
 #include "game/battle/EnemyProjectile.h"
 #include "game/battle/TurretController.h"

@@ -12,7 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "game/battle/AttackOrigin.h"
 #include "game/battle/BattleValues.h"
-#include "game/battle/Common.h"
+#include "game/core/Common.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/EnemyGenerator.h"
 #include "game/core/GameManager.h"

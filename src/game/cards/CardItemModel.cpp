@@ -7,7 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "game/battle/Common.h"
+#include "game/core/Common.h"
 #include "game/cards/CardsData.h"
 #include "game/cards/CardsJsonFields.h"
 #include "game/quests/DailyQuestsController.h"

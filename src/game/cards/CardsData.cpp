@@ -20,7 +20,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
 #include "game/core/StoredValues.h"
-#include "game/ui/Toast.h"
+#include "game/ui/framework/Toast.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
-#include "game/battle/Common.h"
+#include "game/core/Common.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/DateTimeText.h"
 #include "game/core/GlobalVars.h"

@@ -7,7 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/battle/Common.h"
+#include "game/core/Common.h"
 #include "game/core/DateTimeText.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoredValues.h"

@@ -18,7 +18,7 @@
 #include "game/core/StoredValues.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/FirebaseController.h"
-#include "game/ui/Toast.h"
+#include "game/ui/framework/Toast.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "game/battle/Common.h"
+#include "game/core/Common.h"
 #include "game/quests/AchievementsController.h"
 #include "game/quests/DailyQuestsController.h"
 #include "game/research/ResearchLabData.h"
-#include "game/ui/Toast.h"
+#include "game/ui/framework/Toast.h"
 
 int ResearchLabItemModel::GetResearchItemLevel() const {
   int level = engine::Prefs::GetInt(LevelKey(), 0);

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/ui/UpgradeItem.h"
+#include "game/ui/battle/UpgradeItem.h"
 
 namespace engine {
 class GameObject;

@@ -4,11 +4,11 @@
 #include "game/battle/TurretController.h"
 #include "game/scene/BattleScreenScene.h"
 #include "game/scene/BattleEndScene.h"
-#include "game/scene/BattleTemplates.h"
+#include "game/scene/BattleScene.h"
 #include "game/scene/FactoryScene.h"
 #include "game/scene/HomeScene.h"
 #include "game/scene/TutorialScene.h"
-#include "game/scene/WeaponTemplates.h"
+#include "game/scene/WeaponScene.h"
 
 #include "engine/Clock.h"
 #include "engine/Time.h"
@@ -32,8 +32,8 @@
 #include "game/services/OnlineServicesStarter.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/tutorial/TutorialLoaderDataController.h"
-#include "game/ui/Toast.h"
-#include "game/ui/UIManager.h"
+#include "game/ui/framework/Toast.h"
+#include "game/ui/framework/UIManager.h"
 #include "game/upgrades/DataManager.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
-#include "game/ui/UiKit.h"
+#include "game/ui/framework/UiKit.h"
 
 template <typename View>
 View* ShadedView(engine::GameObject* parent, const std::string& name, bool visible,

@@ -13,8 +13,8 @@
 #include "engine/ui/Text.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/tutorial/TutorialOverlay.h"
-#include "game/tutorial/TutorialSteps.h"
-#include "game/ui/UiKit.h"
+#include "game/tutorial/steps/TutorialSteps.h"
+#include "game/ui/framework/UiKit.h"
 
 namespace {
 

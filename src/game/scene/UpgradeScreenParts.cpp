@@ -15,8 +15,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/scene/BattleScreenScene.h"
-#include "game/ui/ClickButtonEffectMenu.h"
-#include "game/ui/UiKit.h"
+#include "game/ui/framework/ClickButtonEffectMenu.h"
+#include "game/ui/framework/UiKit.h"
 
 using engine::Color;
 using engine::GameObject;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/math/Vector.h"
-#include "game/ui/UpgradeItem.h"
-#include "game/ui/UpgradeTabs.h"
+#include "game/ui/battle/UpgradeItem.h"
+#include "game/ui/battle/UpgradeTabs.h"
 
 namespace engine {
 class GameObject;

@@ -9,7 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "game/battle/Common.h"
+#include "game/core/Common.h"
 #include "game/cards/CardsData.h"
 #include "game/research/ResearchLabData.h"
 

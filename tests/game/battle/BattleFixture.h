@@ -27,7 +27,7 @@
 #include "game/core/ConfigManager.h"
 #include "game/core/GameManager.h"
 #include "game/research/ResearchLabData.h"
-#include "game/scene/BattleTemplates.h"
+#include "game/scene/BattleScene.h"
 #include "game/upgrades/DataManager.h"
 
 class BattleFixture : public ::testing::Test {

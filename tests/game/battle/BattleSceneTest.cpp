@@ -1,4 +1,4 @@
-#include "game/scene/BattleTemplates.h"
+#include "game/scene/BattleScene.h"
 
 #include <gtest/gtest.h>
 

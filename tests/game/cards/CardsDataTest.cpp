@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Localization.h"
-#include "game/battle/Common.h"
+#include "game/core/Common.h"
 #include "game/core/StoredValues.h"
 #include "game/quests/DailyQuestsController.h"
 #include "CardsFixture.h"

@@ -19,7 +19,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
 #include "game/cards/CardsData.h"
-#include "game/ui/Toast.h"
+#include "game/ui/framework/Toast.h"
 
 class CardsFixture : public ::testing::Test {
  protected:

@@ -24,7 +24,7 @@
 #include "game/quests/AchievementsController.h"
 #include "game/quests/DailyQuestsController.h"
 #include "game/research/ResearchLabData.h"
-#include "game/ui/Toast.h"
+#include "game/ui/framework/Toast.h"
 
 // Durations in minutes by level: 30, 60, 90, 120, 150, then 150 for every later level.
 inline const char* kResearchFixture = R"({

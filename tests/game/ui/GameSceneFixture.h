@@ -22,8 +22,8 @@
 #include "game/core/GameManager.h"
 #include "game/scene/GameScene.h"
 #include "game/tutorial/TutorialController.h"
-#include "game/ui/Toast.h"
-#include "game/ui/UIManager.h"
+#include "game/ui/framework/Toast.h"
+#include "game/ui/framework/UIManager.h"
 
 class GameSceneFixture : public ServicesTestBase {
  protected:

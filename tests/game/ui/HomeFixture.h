@@ -10,11 +10,11 @@
 #include "engine/scene/ObjectPool.h"
 #include "game/core/StoredValues.h"
 #include "game/scene/HomeScene.h"
-#include "game/ui/BottomHomeTab.h"
-#include "game/ui/HomeView.h"
-#include "game/ui/NotifyView.h"
-#include "game/ui/ScrollRectSnapper.h"
-#include "game/ui/WorldTileController.h"
+#include "game/ui/home/BottomHomeTab.h"
+#include "game/ui/home/HomeView.h"
+#include "game/ui/framework/NotifyView.h"
+#include "game/ui/home/ScrollRectSnapper.h"
+#include "game/ui/home/WorldTileController.h"
 
 class HomeFixture : public GameSceneFixture {
  protected:

@@ -9,7 +9,7 @@
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/BattleValues.h"
-#include "game/battle/Common.h"
+#include "game/core/Common.h"
 #include "game/battle/weapons/MissileController.h"
 #include "game/battle/weapons/WeaponValues.h"
 #include "game/core/ConfigManager.h"

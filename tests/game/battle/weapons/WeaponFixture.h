@@ -11,7 +11,7 @@
 #include "game/battle/weapons/FireBallManager.h"
 #include "game/battle/weapons/LandBombsManager.h"
 #include "game/battle/weapons/MissilesManager.h"
-#include "game/scene/WeaponTemplates.h"
+#include "game/scene/WeaponScene.h"
 
 class WeaponFixture : public BattleFixture {
  protected:

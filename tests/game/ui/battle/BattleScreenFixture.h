@@ -33,12 +33,12 @@
 #include "game/core/GlobalVars.h"
 #include "game/research/ResearchLabData.h"
 #include "game/scene/BattleScreenScene.h"
-#include "game/scene/BattleTemplates.h"
+#include "game/scene/BattleScene.h"
 #include "game/tutorial/TutorialController.h"
-#include "game/ui/GameView.h"
-#include "game/ui/MainBoard.h"
-#include "game/ui/UIManager.h"
-#include "game/ui/UpgradeItem.h"
+#include "game/ui/battle/GameView.h"
+#include "game/ui/battle/MainBoard.h"
+#include "game/ui/framework/UIManager.h"
+#include "game/ui/battle/UpgradeItem.h"
 #include "game/upgrades/DataManager.h"
 
 class BattleScreenFixture : public ::testing::Test {

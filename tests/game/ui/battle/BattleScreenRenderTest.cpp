@@ -8,11 +8,11 @@
 #include "../ScreenshotFixture.h"
 #include "game/scene/BattleScreenScene.h"
 #include "game/services/AdsControl.h"
-#include "game/ui/GameView.h"
-#include "game/ui/MainBoard.h"
-#include "game/ui/UiKit.h"
-#include "game/ui/UpgradeItem.h"
-#include "game/ui/battle/LocalizedLabel.h"
+#include "game/ui/battle/GameView.h"
+#include "game/ui/battle/MainBoard.h"
+#include "game/ui/framework/UiKit.h"
+#include "game/ui/battle/UpgradeItem.h"
+#include "game/ui/framework/LocalizedLabel.h"
 
 namespace {
 

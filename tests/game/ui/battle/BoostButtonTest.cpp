@@ -1,6 +1,6 @@
 // The boost countdown: started, lengthened by five minutes, counted down in game time, hidden at 0.
 
-#include "game/ui/BoostButton.h"
+#include "game/ui/battle/BoostButton.h"
 
 #include <gtest/gtest.h>
 

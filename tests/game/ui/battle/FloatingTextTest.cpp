@@ -1,7 +1,7 @@
 // Floating texts: they rise from where something happened, shrink away and go back to the pool,
 // coloured by what they tell.
 
-#include "game/ui/FloatingText.h"
+#include "game/ui/battle/FloatingText.h"
 
 #include "BattleScreenFixture.h"
 #include "engine/ui/CanvasGroup.h"

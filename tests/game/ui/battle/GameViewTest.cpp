@@ -1,7 +1,7 @@
 // The battle screen: revives and their countdown, the turret's bars, the speed button, the counters,
 // the advertisement coin and the new-enemy pop-up.
 
-#include "game/ui/GameView.h"
+#include "game/ui/battle/GameView.h"
 
 #include "BattleScreenFixture.h"
 #include "engine/prefs/Prefs.h"
@@ -9,7 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "game/battle/TurretController.h"
 #include "game/services/AdsControl.h"
-#include "game/ui/EnemyInfoPopUpController.h"
+#include "game/ui/battle/EnemyInfoPopUpController.h"
 
 namespace {
 

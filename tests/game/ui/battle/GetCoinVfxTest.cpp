@@ -1,12 +1,12 @@
 // The reward coin stream: coins leave one after another, fly their paths at a steady speed and
 // switch off at the corner marker.
 
-#include "game/ui/GetCoinVfx.h"
+#include "game/ui/battle/GetCoinVfx.h"
 
 #include "BattleScreenFixture.h"
 #include "game/battle/TurretController.h"
-#include "game/ui/CoinFXTarget.h"
-#include "game/ui/FlyCoin.h"
+#include "game/ui/battle/CoinFXTarget.h"
+#include "game/ui/battle/FlyCoin.h"
 
 TEST(FlyCoin, FliesThroughItsPointsAtTwentyUnitsASecondAndSwitchesOffAtTheLast) {
   engine::Time::Reset();

@@ -1,7 +1,7 @@
 // The upgrade board: which rows each tab lists (by the Factory tiers), in what order, and how the
 // tabs switch.
 
-#include "game/ui/MainBoard.h"
+#include "game/ui/battle/MainBoard.h"
 
 #include "BattleScreenFixture.h"
 #include "engine/anim/Animator.h"

@@ -1,7 +1,7 @@
 // Upgrade rows: the price they charge, the value texts, buying with coins in battle and with gold in
 // the Factory, and holding the button to keep buying.
 
-#include "game/ui/UpgradeItem.h"
+#include "game/ui/battle/UpgradeItem.h"
 
 #include "BattleScreenFixture.h"
 #include "engine/prefs/Prefs.h"

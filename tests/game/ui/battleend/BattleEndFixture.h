@@ -20,13 +20,13 @@
 #include "game/scene/BattleEndScene.h"
 #include "game/scene/BattleScreenScene.h"
 #include "game/services/AdsControl.h"
-#include "game/ui/AdView.h"
-#include "game/ui/FinishGameMultiplierWheelObjectController.h"
-#include "game/ui/GameView.h"
-#include "game/ui/ResultView.h"
-#include "game/ui/RetriveView.h"
-#include "game/ui/RewardBossPopUpController.h"
-#include "game/ui/RewardView.h"
+#include "game/ui/battleend/AdView.h"
+#include "game/ui/battleend/FinishGameMultiplierWheelObjectController.h"
+#include "game/ui/battle/GameView.h"
+#include "game/ui/battleend/ResultView.h"
+#include "game/ui/battleend/RetriveView.h"
+#include "game/ui/battleend/RewardBossPopUpController.h"
+#include "game/ui/battleend/RewardView.h"
 
 class BattleEndFixture : public GameSceneFixture {
  protected:

@@ -6,7 +6,7 @@
 
 #include "../ScreenshotFixture.h"
 #include "BattleEndFixture.h"
-#include "game/ui/UiKit.h"
+#include "game/ui/framework/UiKit.h"
 
 namespace {
 

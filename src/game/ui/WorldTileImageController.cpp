@@ -1,8 +1,0 @@
-#include "game/ui/WorldTileImageController.h"
-
-#include "engine/scene/GameObject.h"
-
-void WorldTileImageController::isLocked(bool locked) {
-  if (lockedObject) lockedObject->SetActive(locked);
-  if (tileImageObject) tileImageObject->SetActive(!locked);
-}

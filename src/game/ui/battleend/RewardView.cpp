@@ -1,0 +1,69 @@
+#include "game/ui/battleend/RewardView.h"
+
+#include "engine/Localization.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/GlobalVars.h"
+#include "game/services/AdsControl.h"
+#include "game/services/AudioManager.h"
+#include "game/ui/home/BottomHomeTab.h"
+#include "game/ui/framework/UIManager.h"
+
+namespace {
+void SetText(engine::Text* text, const std::string& value) {
+  if (text) text->text = value;
+}
+}  // namespace
+
+void RewardView::InitView() {
+  SetText(coinValueTxt, Quorvik::GlobalVars::intToVisualString(bonusCoinTotal, "n0"));
+  SetText(gemValueTxt, Quorvik::GlobalVars::intToVisualString(bonusGemTotal, "n0"));
+}
+
+void RewardView::SetLangText() {
+  SetText(rw1Txt, engine::Localization::Get("ACHIEVE_REWARD_TX"));
+  SetText(rw2Txt, engine::Localization::Get("DAILY_GIFT_REWARD_TX"));
+  SetText(claimTxt, engine::Localization::Get("ACHIEVE_CLAIM"));
+  SetText(claimX2Txt, engine::Localization::Get("DAILY_GIFT_CLAIM_VIDEO"));
+}
+
+void RewardView::InitValue(int coins, int gems) {
+  bonusCoinTotal = coins;
+  bonusGemTotal = gems;
+  InitView();
+}
+
+void RewardView::ShowView() {
+  claimed = false;
+  BaseView::ShowView();
+  AudioManager::Play(&AudioManager::rwPopupSfx);
+  InitView();
+}
+
+void RewardView::Claim() {
+  if (claimed || !IsShown()) return;
+  Pay(1);
+}
+
+void RewardView::ClaimX2() {
+  if (claimed || !IsShown()) return;
+  AudioManager::Play(&AudioManager::btnClickSfx);
+  if (AdsControl::instance) AdsControl::instance->ShowRewardedAd(AdsControl::REWARD_TYPE::X2GOLD_CHEST);
+}
+
+void RewardView::ClaimX2CB() {
+  if (claimed || !IsShown()) return;
+  Pay(2);
+}
+
+void RewardView::Pay(int multiplier) {
+  claimed = true;
+  AudioManager::Play(&AudioManager::goldRWSfx);
+  GameManager* gm = GameManager::instance;
+  if (gm) {
+    gm->MoreGold(static_cast<float>(bonusCoinTotal * multiplier));
+    gm->MoreGems(bonusGemTotal * multiplier);
+  }
+  HideView();
+  if (gm && gm->uiManager && gm->uiManager->homeTab) gm->uiManager->homeTab->ChooseHome();
+}

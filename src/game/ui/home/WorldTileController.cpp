@@ -1,0 +1,79 @@
+#include "game/ui/home/WorldTileController.h"
+
+#include <vector>
+
+#include "engine/Localization.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/ui/framework/UiKit.h"
+#include "game/ui/home/WorldTileImageController.h"
+
+namespace {
+int BestWave(int w) {
+  const GameManager* gm = GameManager::instance;
+  if (!gm || w < 0 || w >= static_cast<int>(gm->bestWaveList.size())) return 0;
+  return gm->bestWaveList[static_cast<size_t>(w)];
+}
+
+void SetText(engine::Text* text, const std::string& value) {
+  if (text) text->text = value;
+}
+}  // namespace
+
+std::string WorldTileController::ImageTemplate(int w) {
+  return "Prefabs/WorldImages/World_Image_" + std::to_string(w + 1) + "_Prefab";
+}
+
+void WorldTileController::createMe(int w) {
+  if (worldImageHolder) {
+    // A world without a picture template keeps an empty holder (the pool has logged it).
+    if (engine::GameObject* image = scene().pool().Instantiate(ImageTemplate(w), {}, worldImageHolder)) {
+      image->SetActive(true);
+      worldTile = image->GetComponent<WorldTileImageController>();
+    }
+  }
+  UpdateTile(w);
+}
+
+void WorldTileController::refreshMe(int w) {
+  if (worldImageHolder) worldImageHolder->SetActive(true);
+  UpdateTile(w);
+}
+
+void WorldTileController::hideMe() {
+  if (worldImageHolder) worldImageHolder->SetActive(false);
+}
+
+void WorldTileController::UpdateTile(int w) {
+  worldNum = w;
+  SetText(worldNameTxt, UiKit::Format(engine::Localization::Get("HOME_WORLD"), std::to_string(w + 1)));
+  SetText(bestWaveTxt, UiKit::Format(engine::Localization::Get("ACHIEVE_TITLE_COMPLETE_WAVE"), std::to_string(BestWave(w))));
+  showInfoTile();
+}
+
+void WorldTileController::showInfoTile() {
+  int w = worldNum;
+  bool locked = false;
+  bool conquered = BestWave(w) >= kConquerWave;
+  if (infoTxt) infoTxt->color = conquered ? UiKit::kGold : UiKit::kTextDim;
+  if (conquered) {
+    SetText(infoTxt, engine::Localization::Get("HOME_UNLOCK_INFO_CONQUERED"));
+  } else if (w > 0 && BestWave(w - 1) < kConquerWave) {
+    locked = true;
+    SetText(infoTxt, engine::Localization::Get("HOME_UNLOCK_INFO_LOCKED"));
+    SetText(worldNameTxt, "");
+    SetText(bestWaveTxt, "");
+  } else {
+    SetText(infoTxt, engine::Localization::Get("HOME_UNLOCK_INFO"));
+  }
+  if (worldTile) {
+    worldTile->isLocked(locked);
+    // The world before this one is world w in the player's numbering (from 1).
+    if (locked) SetText(worldTile->lockedHintTxt, UiKit::Format(engine::Localization::Get("HOME_LOCKED_HINT"), std::to_string(w)));
+  }
+  // The wave-prize path belongs to open worlds only.
+  if (waveRewardsHolder) waveRewardsHolder->SetActive(!locked);
+}
