@@ -64,8 +64,8 @@ void GameScene::Build(engine::Scene& scene) {
 
   auto* config = Add<ConfigManager>(scene, "ConfigManager");
   Add<EnemiesInfoController>(scene, "EnemiesInfoController");
-  Add<ResearchLabData>(scene, "ResearchLabData");
-  Add<CardsData>(scene, "CardsData");
+  Add<ResearchLabData>(scene, "ResearchLabData")->requireResourceFile = true;
+  Add<CardsData>(scene, "CardsData")->requireResourceFile = true;
   Add<AchievementsController>(scene, "AchievementsController");
   Add<DailyQuestsController>(scene, "DailyQuestsController");
   auto* data = Add<DataManager>(scene, "DataManager");

@@ -1,3 +1,4 @@
+#include "game/core/NumberFormat.h"
 #include "game/ui/GameView.h"
 
 #include <algorithm>
@@ -146,7 +147,7 @@ void GameView::AnimateCounter(Counter& counter, engine::Text* text, engine::Text
 void GameView::ShowCounter(Counter& counter, float value) {
   const double whole = std::round(static_cast<double>(value));
   if (!counter.formatted || whole != counter.shownWhole) {
-    counter.shownText = GlobalVars::floatToString(value, "n0");
+    counter.shownText = NumberFormat::Amount(value);
     counter.shownWhole = whole;
     counter.formatted = true;
   }

@@ -1,3 +1,4 @@
+#include "game/core/NumberFormat.h"
 #include "game/ui/ResultView.h"
 
 #include <algorithm>
@@ -151,12 +152,12 @@ void ResultView::InitView() {
     extra = RoundHalfEven(share);
     if (extra > 0) gm->MoreGold(static_cast<float>(extra));
   }
-  SetText(bonusGoldFromAdTxt, "+" + GlobalVars::floatToString(static_cast<float>(extra), "n0"));
+  SetText(bonusGoldFromAdTxt, "+" + NumberFormat::Amount(extra));
 
   // 8. What the battle earned.
-  SetText(goldValueTxt, GlobalVars::floatToString(gm->goldInGame, "n0"));
-  SetText(gemValueTxt, GlobalVars::intToVisualString(gm->gemsInGame, "n0"));
-  SetText(crystalValueTxt, GlobalVars::floatToString(gm->crystalsInGame, "n0"));
+  SetText(goldValueTxt, NumberFormat::Amount(gm->goldInGame));
+  SetText(gemValueTxt, NumberFormat::Amount(gm->gemsInGame));
+  SetText(crystalValueTxt, NumberFormat::Amount(gm->crystalsInGame));
 
   // 9. Progress reports.
   if (DailyQuestsController* quests = DailyQuestsController::instance) {

@@ -1,3 +1,4 @@
+#include "game/core/NumberFormat.h"
 #include "game/ui/RetriveView.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ void RetriveView::SetLangText() {
 void RetriveView::RefreshTexts() {
   const GameManager* gm = GameManager::instance;
   if (gemPriceTxt) {
-    gemPriceTxt->text = std::to_string(kGemPrice);
+    gemPriceTxt->text = NumberFormat::Amount(kGemPrice);
     gemPriceTxt->color = gm && gm->currentGem >= kGemPrice ? UiKit::kText : engine::Color::Hex(0xFF8A80);
   }
   if (remainRetriveTxt) {

@@ -1,3 +1,4 @@
+#include "game/core/NumberFormat.h"
 #include "game/ui/RewardView.h"
 
 #include "engine/Localization.h"
@@ -17,8 +18,8 @@ void SetText(engine::Text* text, const std::string& value) {
 }  // namespace
 
 void RewardView::InitView() {
-  SetText(coinValueTxt, Quorvik::GlobalVars::intToVisualString(bonusCoinTotal, "n0"));
-  SetText(gemValueTxt, Quorvik::GlobalVars::intToVisualString(bonusGemTotal, "n0"));
+  SetText(coinValueTxt, NumberFormat::Amount(bonusCoinTotal));
+  SetText(gemValueTxt, NumberFormat::Amount(bonusGemTotal));
 }
 
 void RewardView::SetLangText() {

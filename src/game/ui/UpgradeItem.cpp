@@ -1,3 +1,4 @@
+#include "game/core/NumberFormat.h"
 #include "game/ui/UpgradeItem.h"
 
 #include <algorithm>
@@ -100,7 +101,7 @@ void UpgradeItem::InitView(UpgradeItemModel& mData) {
   currentData = &mData;
   gameObject()->name = "UpgradeItem:" + mData.nameID;
   if (itemName) itemName->text = engine::Localization::Get(mData.nameID);
-  if (priceUpdateTxt) priceUpdateTxt->text = Quorvik::GlobalVars::floatToString(EffectivePrice());
+  if (priceUpdateTxt) priceUpdateTxt->text = NumberFormat::Amount(EffectivePrice());
   if (currentValueTxt) currentValueTxt->text = ValueText(mData, mData.currentValue);
   if (nextValueTxt) nextValueTxt->text = mData.IsAtCap() ? kMax : ValueText(mData, mData.nextValue);
   if (upgradeImage) {
