@@ -48,11 +48,16 @@ std::string ReadAll(const fs::path& p) {
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
-// The command that runs the game in a window on its own virtual screen, large enough that no size
-// here is shrunk to fit. The suite runs with SDL's dummy video driver; the window needs X11.
+// The start of every window command: its own virtual screen, large enough that no size here is
+// shrunk to fit, and X11 rather than the suite's dummy video driver. Under the sanitizers the X and
+// GL client libraries keep allocations until exit that the leak checker would count as ours, so
+// leak checking is off for the window's process (every other sanitizer check stays on).
+const std::string kWindowPrefix =
+    "xvfb-run -a -s '-screen 0 1920x1200x24' env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "
+    "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ";
+
 std::string WindowCommand(const std::vector<std::string>& args) {
-  std::string cmd = "xvfb-run -a -s '-screen 0 1920x1200x24' env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
-                    Quote(RINGWARDEN_BINARY);
+  std::string cmd = kWindowPrefix + Quote(RINGWARDEN_BINARY);
   for (const auto& a : args) cmd += " " + Quote(a);
   return cmd;
 }
@@ -174,8 +179,7 @@ TEST_F(WindowPlay, APlainWindowClosedByThePlayerKeepsTheSave) {
   const fs::path pidFile = fs::path(data) / "pid", log = fs::path(data) / "debug.log";
   const std::string inner = "echo $$ > " + Quote(pidFile.string()) + "; exec " + Quote(RINGWARDEN_BINARY) +
                             " --data " + Quote(data);
-  const std::string cmd = "xvfb-run -a -s '-screen 0 1920x1200x24' env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy sh -c " +
-                          Quote(inner) + " </dev/null >/dev/null 2>" + Quote((fs::path(data) / "err.txt").string());
+  const std::string cmd = kWindowPrefix + "sh -c " + Quote(inner) + " </dev/null >/dev/null 2>" + Quote((fs::path(data) / "err.txt").string());
   std::thread runner([&] { std::system(cmd.c_str()); });
   // Wait (bounded) until the window has drawn its first frames, then close it.
   pid_t pid = 0;
