@@ -5,8 +5,10 @@
 #include "game/scene/BattleScreenScene.h"
 #include "game/scene/BattleEndScene.h"
 #include "game/scene/BattleTemplates.h"
+#include "game/scene/CardsScene.h"
 #include "game/scene/FactoryScene.h"
 #include "game/scene/HomeScene.h"
+#include "game/scene/ResearchScene.h"
 #include "game/scene/TutorialScene.h"
 #include "game/scene/WeaponTemplates.h"
 
@@ -88,6 +90,8 @@ void GameScene::Build(engine::Scene& scene) {
   BattleScreenScene::Build(scene, *game, *ui);
   FactoryScene::Build(scene, *game, *ui);
   BattleEndScene::Build(scene, *game, *ui);
+  CardsScene::Build(scene, *game, *ui);
+  ResearchScene::Build(scene, *game, *ui);
   TutorialScene::Build(scene, *tutorial);
 }
 
@@ -142,11 +146,15 @@ nlohmann::json GameScene::StateDump(engine::Scene& scene) {
   if (CardsData::instance) {
     d["cardSlots"] = CardsData::instance->GetCardsSlots();
   }
+  d["cards"] = CardsScene::StateDump();
   d["views"] = nlohmann::json::object();
   HomeScene::ViewStates(d["views"]);
   BattleScreenScene::ViewStates(d["views"]);
   FactoryScene::ViewStates(d["views"]);
   BattleEndScene::ViewStates(d["views"]);
+  CardsScene::ViewStates(d["views"]);
+  ResearchScene::ViewStates(d["views"]);
+  d["research"] = ResearchScene::Dump();
   d["toast"] = Toast::Last();
   d["utc"] = Quorvik::GlobalVars::DateTimeParseToString_24h(engine::Clock::UtcNow());
   d["frame"] = engine::Time::frameCount;

@@ -379,13 +379,13 @@ void GameView::ShowSetting() {
 void GameView::ShowResearch() {
   AudioManager::Play(&AudioManager::btnClickSfx);
   if (UIManager* ui = Ui())
-    UIManager::ShowOrSayComingSoon(UIManager::View(ui->researchView));
+    if (BaseView* research = UIManager::View(ui->researchView)) research->ShowView();
 }
 
 void GameView::ShowCards() {
   AudioManager::Play(&AudioManager::btnClickSfx);
   if (UIManager* ui = Ui())
-    UIManager::ShowOrSayComingSoon(UIManager::View(ui->cardsView));
+    if (BaseView* cards = UIManager::View(ui->cardsView)) cards->ShowView();
 }
 
 void GameView::ShowExtraGold() {
