@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Ringwarden builds and tests with. Safe to run again: it only installs
+# Installs the Debian packages Ringwarden builds and tests with (xvfb and xauth: the tests that
+# start the real window run it on a virtual X server through xvfb-run). Safe to run again: it only installs
 # what is missing, and uses sudo when not run as root.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3
+  xvfb xauth
 )
 
 missing=()

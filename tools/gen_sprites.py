@@ -1114,7 +1114,7 @@ def gen_ui_icons():
                         ("Factory", "factory"), ("Home", "home"), ("Store", "store"), ("Research", "flask"),
                         ("Cards", "cards"), ("Achievements", "medal"), ("Gift", "gift"), ("Pause", "pause"),
                         ("Play", "play"), ("Plus", "plus"), ("Sound", "sound"), ("Music", "music"),
-                        ("Vibration", "vibration"), ("Battle", "battle")]:
+                        ("Vibration", "vibration"), ("Battle", "battle"), ("Timer", "clock")]:
         icon("Sprites/UI/Icon_" + name, 64, glyph)
     for name, glyph in [("Coin", "coin"), ("Gold", "gold"), ("Gem", "gem"), ("Crystal", "crystal")]:
         icon("Sprites/Pickups/" + name, 96, glyph, pad=0.08)

@@ -45,6 +45,19 @@ std::optional<int> Digits(std::string_view text, size_t at, size_t count) {
   return value;
 }
 
+constexpr int kMinWindowSide = 100, kMaxWindowSide = 16384;
+
+bool ParseWindowSize(std::string_view text, Options& options) {
+  const size_t x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  std::optional<int> w = ParseWhole<int>(text.substr(0, x)), h = ParseWhole<int>(text.substr(x + 1));
+  if (!w || !h || text.substr(0, 1) == "+" || text.substr(x + 1, 1) == "+") return false;
+  if (*w < kMinWindowSide || *h < kMinWindowSide || *w > kMaxWindowSide || *h > kMaxWindowSide) return false;
+  options.windowWidth = *w;
+  options.windowHeight = *h;
+  return true;
+}
+
 std::string ParsePrefsArguments(const std::vector<std::string_view>& args, Options& options) {
   const std::string usage = "dump, get KEY or set KEY int|float|string VALUE";
   if (args.empty()) return "prefs needs a subcommand: " + usage;
@@ -136,20 +149,25 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       inlineValue = token.substr(eq + 1);
     }
 
-    if (name == "--help" || name == "-h" || name == "--version" || name == "--headless") {
+    if (name == "--help" || name == "-h" || name == "--version" || name == "--headless" || name == "--dev" ||
+        name == "--verbose") {
       if (inlineValue) {
         result.error = "option " + std::string(name) + " takes no value";
         return result;
       }
       if (name == "--headless")
         options.headless = true;
+      else if (name == "--dev")
+        options.dev = true;
+      else if (name == "--verbose")
+        options.verbose = true;
       else
         options.mode = name == "--version" ? Options::Version : Options::Help;
       continue;
     }
 
     if (name != "--data" && name != "--seed" && name != "--utc" && name != "--lang" && name != "--script" &&
-        name != "--frames") {
+        name != "--frames" && name != "--window") {
       result.error = "unknown option '" + std::string(name) + "' (see --help)";
       return result;
     }
@@ -187,6 +205,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       options.lang = value;
     } else if (name == "--script") {
       options.scriptPath = value;
+    } else if (name == "--window") {
+      if (!ParseWindowSize(value, options)) {
+        result.error = "bad --window " + quoted + ": expected WIDTHxHEIGHT in pixels, e.g. 450x800 (" +
+                       std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) + " each)";
+        return result;
+      }
     } else if (name == "--frames") {
       options.frames = ParseWhole<long>(value);
       if (!options.frames || *options.frames < 0) {
@@ -196,9 +220,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     }
   }
 
-  if (!options.headless && !options.scriptPath.empty()) {
-    result.error = "--script needs --headless";
-  } else if (!options.headless && options.frames) {
+  if (!options.headless && options.frames) {
     result.error = "--frames needs --headless";
   }
   return result;
@@ -206,9 +228,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
 
 std::string HelpText() {
   return "Usage:\n"
-         "  ringwarden [--data DIR] [--seed N] [--utc \"yyyy/MM/dd HH:mm:ss\"] [--lang NAME]\n"
+         "  ringwarden [--data DIR] [--seed N] [--utc \"yyyy/MM/dd HH:mm:ss\"] [--lang NAME] [--dev] [--verbose]\n"
+         "             [--window WxH] [--script FILE|-]\n"
          "      play in a window\n"
-         "  ringwarden --headless [same options] [--script FILE|-] [--frames N]\n"
+         "  ringwarden --headless [same options] [--frames N]\n"
          "      play without a window\n"
          "  ringwarden [--data DIR] prefs dump | prefs get KEY | prefs set KEY int|float|string VALUE\n"
          "      read or write the preference store\n"
@@ -220,9 +243,18 @@ std::string HelpText() {
          "  --seed N        seed every random draw (same seed, script and clock: the same game)\n"
          "  --utc T         start the UTC clock at T, \"yyyy/MM/dd HH:mm:ss\"; it then advances with the frames\n"
          "  --lang NAME     the device language, e.g. French, instead of the environment's\n"
+         "  --dev           developer keys in the window (always on headless):\n"
+         "                    Space new battle   R revive           G +10000 gold    Q +40 gems\n"
+         "                    A +120 crystals    C +10000 coins     W next world     L previous world\n"
+         "                    E last wave        T next wave        Y previous wave  S save everything\n"
+         "  --verbose       every log line on standard error (by default only warnings and errors;\n"
+         "                  everything always goes to debug.log in the data folder)\n"
+         "  --window WxH    the window's starting size in pixels (default 450x800; shrunk to fit the\n"
+         "                  screen; resizable)\n"
          "  --headless      no window and no audio device\n"
-         "  --script FILE   run the driver script FILE; '-' reads commands from standard input as they arrive\n"
-         "  --frames N      run N frames\n"
+         "  --script FILE   run the driver script FILE, headless or in the window; '-' reads commands\n"
+         "                  from standard input as they arrive\n"
+         "  --frames N      run N frames (headless)\n"
          "  --help, -h      show this text\n"
          "  --version       show the version\n"
          "\n"
@@ -232,10 +264,19 @@ std::string HelpText() {
          "  prefs set KEY int|float|string VALUE  write one key\n"
          "\n"
          "Script commands (one per line, '#' starts a comment):\n"
-         "  frames N | wait S | key K | tap NAME | press NAME | release NAME | until FIELD VALUE [S]\n"
+         "  frames N | wait S | key K | tap NAME | press NAME | release NAME | click X Y | until FIELD VALUE [S]\n"
          "  clock +S | dump FILE|- | screenshot FILE | expect FIELD VALUE | quit | kill\n"
+         "  In the window, tap, press, release and click are real mouse events at the control's window\n"
+         "  pixels; click X Y takes window pixels (headless: pixels of the 720x1280 canvas).\n"
          "\n"
-         "Exit status: 0 done, 1 a script check or command failed, 2 bad command line or script.\n";
+         "Environment:\n"
+         "  RINGWARDEN_ASSETS=DIR   the asset folder (default: assets beside or above the program)\n"
+         "  RINGWARDEN_OFFLINE=1    behave as if there were no network connection\n"
+         "  RINGWARDEN_ADS=MODE     simulate advertisement failures: fail-init or fail-load\n"
+         "  SDL_VIDEODRIVER, SDL_AUDIODRIVER  SDL's drivers (dummy: no window / no sound)\n"
+         "\n"
+         "Exit status: 0 done, 1 a script check or command failed, 2 bad command line, script, or content\n"
+         "or store the game cannot start with.\n";
 }
 
 std::string DefaultDataDir() {

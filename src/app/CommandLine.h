@@ -23,7 +23,14 @@ struct Options {
   // Empty: the device language comes from the environment.
   std::string lang;
   bool headless = false;
-  // Empty: no script. "-": standard input, each line run as it arrives.
+  // The developer keys in a window (always on headless, where the driver and tests use them).
+  bool dev = false;
+  // Every log line on stderr, not only warnings and errors.
+  bool verbose = false;
+  // The window's starting size in screen pixels (--window WxH).
+  int windowWidth = 450, windowHeight = 800;
+  // Empty: no script. "-": standard input, each line run as it arrives. Runs headless or in the
+  // window.
   std::string scriptPath;
   std::optional<long> frames;
   Mode mode = Play;

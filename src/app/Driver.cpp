@@ -68,27 +68,32 @@ std::optional<int> Driver::Execute(const ScriptCommand& command) {
   using Kind = ScriptCommand::Kind;
   switch (command.kind) {
     case Kind::Frames:
-      for (long i = 0; i < command.count; ++i) target.RunFrame();
+      for (long i = 0; i < command.count; ++i)
+        if (!Step()) return 0;
       return std::nullopt;
     case Kind::Wait: {
       const double frames = FramesFor(command.seconds);
-      for (long long i = 0; i < frames; ++i) target.RunFrame();
+      for (long long i = 0; i < frames; ++i)
+        if (!Step()) return 0;
       return std::nullopt;
     }
     case Kind::Key:
       target.PressKey(command.name);
-      target.RunFrame();
+      if (!Step()) return 0;
       return std::nullopt;
     case Kind::Tap:
       if (!target.Tap(command.name)) return Failed(command, "tap " + command.name + ": no active object matches");
-      return std::nullopt;
+      return target.Closed() ? std::optional<int>(0) : std::nullopt;
     case Kind::Press:
       if (!target.Press(command.name)) return Failed(command, "press " + command.name + ": no active object matches");
-      return std::nullopt;
+      return target.Closed() ? std::optional<int>(0) : std::nullopt;
     case Kind::Release:
       if (!target.Release(command.name))
         return Failed(command, "release " + command.name + ": no active object matches");
-      return std::nullopt;
+      return target.Closed() ? std::optional<int>(0) : std::nullopt;
+    case Kind::Click:
+      target.Click(command.x, command.y);
+      return target.Closed() ? std::optional<int>(0) : std::nullopt;
     case Kind::Until:
       return Until(command);
     case Kind::Clock:
@@ -129,8 +134,13 @@ std::optional<int> Driver::Until(const ScriptCommand& command) {
       return Failed(command, fmt::format("until {} {}: timed out after {:g} s; {} is {}", command.name, command.value,
                                          command.seconds, command.name, FieldText(field)));
     }
-    target.RunFrame();
+    if (!Step()) return 0;
   }
+}
+
+bool Driver::Step() {
+  target.RunFrame();
+  return !target.Closed();
 }
 
 std::optional<int> Driver::Dump(const ScriptCommand& command) {

@@ -1,9 +1,10 @@
 #pragma once
-// The headless driver: runs script commands against the running game. Exit statuses: 0 after quit
+// The driver: runs script commands against the running game, headless or in the window. Exit statuses: 0 after quit
 // (or the implicit quit at the end), 1 when a command fails (expect mismatch, until timeout, tap on
 // nothing, a file that cannot be written), 2 for a bad script line.
 //
-// Real time is frames: every frame is 1/60 s, whatever the game's time scale.
+// Real time is frames: every frame is 1/60 s, whatever the game's time scale. When the player
+// closes the window during a script, the game has quit (and saved) and the script ends with 0.
 // "dump -" writes the state as one line of JSON and flushes it; "dump FILE" writes it indented.
 
 #include <iosfwd>
@@ -37,6 +38,8 @@ class Driver {
   std::optional<int> Failed(const ScriptCommand& command, const std::string& message);
   std::optional<int> Until(const ScriptCommand& command);
   std::optional<int> Dump(const ScriptCommand& command);
+  // One frame; false when the window was closed during it.
+  bool Step();
 
   DriverTarget& target;
   std::ostream& out;

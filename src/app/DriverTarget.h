@@ -1,5 +1,5 @@
 #pragma once
-// What the headless driver needs of the running game. The game application implements it; tests
+// What the driver needs of the running game, headless or in the window. The game application implements it; tests
 // implement it with a recording double.
 
 #include <string>
@@ -21,6 +21,10 @@ class DriverTarget {
   virtual bool Tap(const std::string& path) = 0;
   virtual bool Press(const std::string& path) = 0;
   virtual bool Release(const std::string& path) = 0;
+  // A pointer press and release at pixel (x, y): window pixels in a window, canvas pixels headless.
+  virtual void Click(double x, double y) = 0;
+  // True once the player closed the window (the game has then quit and saved): the script stops.
+  virtual bool Closed() const { return false; }
   // The state dump of the game (a JSON object).
   virtual nlohmann::json StateDump() = 0;
   // Renders the current frame to a PNG; false (with a message on stderr) when it cannot be written.

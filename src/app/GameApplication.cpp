@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -16,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/StartupError.h"
 #include "engine/Time.h"
 #include "engine/audio/Audio.h"
 #include "engine/prefs/Prefs.h"
@@ -31,6 +35,27 @@
 #include "game/scene/GameScene.h"
 
 namespace app {
+
+namespace {
+// The SDL key for a driver key name ("Space", "A".."Z", "0".."9"); SDLK_UNKNOWN for others.
+SDL_Keycode KeycodeFor(const std::string& key) {
+  if (key == "Space") return SDLK_SPACE;
+  if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') return SDLK_a + (key[0] - 'A');
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') return SDLK_a + (key[0] - 'a');
+  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return SDLK_0 + (key[0] - '0');
+  return SDLK_UNKNOWN;
+}
+
+void PushKey(uint32_t type, SDL_Keycode key, uint32_t windowId) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.windowID = windowId;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = key;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&event);
+}
+}  // namespace
 
 int RunGame(const Options& options) {
   GameApplication game(options);
@@ -48,38 +73,42 @@ GameApplication::~GameApplication() {
 
 bool GameApplication::Setup() {
   namespace fs = std::filesystem;
+  engine::Log::SetVerbose(options.verbose);
   engine::Log::SetFile((fs::path(options.dataDir) / "debug.log").string());
   engine::Log::Info("ringwarden {} starting, data folder {}", RINGWARDEN_VERSION, options.dataDir);
   engine::Prefs::Open((fs::path(options.dataDir) / "prefs.sqlite").string());
   engine::AnalyticsService::SetDataFolder(options.dataDir);
 
-  // Headless runs always use the settable clock, so a script's real time is its frames and a run
-  // repeats exactly; a window follows the system clock unless --utc sets it.
+  // Scripted runs (headless or in the window) use the settable clock and a fixed seed, so a
+  // script's real time is its frames and a run repeats exactly; a player's window follows the
+  // system clock unless --utc sets it.
+  const bool scripted = options.headless || !options.scriptPath.empty();
   if (options.utc) {
     engine::Clock::SetUtc(*options.utc);
-  } else if (options.headless) {
+  } else if (scripted) {
     engine::Clock::SetUtc(std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now()));
   } else {
     engine::Clock::UseSystemClock();
   }
   uint64_t seed = options.seed ? *options.seed
-                               : (options.headless ? 1u
-                                                   : static_cast<uint64_t>(
-                                                         std::chrono::steady_clock::now().time_since_epoch().count()));
+                               : (scripted ? 1u
+                                           : static_cast<uint64_t>(
+                                                 std::chrono::steady_clock::now().time_since_epoch().count()));
   engine::Random::InitState(seed);
   if (!options.lang.empty()) engine::Localization::SetDeviceLanguageOverride(options.lang);
   engine::Resources::SetRoot(engine::Resources::DefaultRoot());
   engine::Localization::LoadFromResources();
   engine::Time::Reset();
   engine::Input::Reset();
+  engine::Input::SetDeveloperKeys(options.headless || options.dev);
   engine::EventSystem::Reset();
   engine::Audio::Init(options.headless);
 
   bool rendering = options.headless ? renderer.OpenOffscreen()
-                                    : renderer.OpenWindow("Ringwarden", 450, 800);
+                                    : renderer.OpenWindow("Ringwarden", options.windowWidth, options.windowHeight);
   if (!rendering) {
-    std::cerr << "ringwarden: cannot open " << (options.headless ? "the off-screen renderer" : "a window") << ": "
-              << SDL_GetError() << std::endl;
+    ReportStartupFailure(std::string("cannot open ") + (options.headless ? "the off-screen renderer" : "a window") +
+                         ": " + SDL_GetError());
     return false;
   }
 
@@ -90,11 +119,29 @@ bool GameApplication::Setup() {
 }
 
 int GameApplication::Run() {
-  if (!Setup()) return 2;
-  return options.headless ? RunHeadless() : RunWindow();
+  try {
+    if (!Setup()) return 2;
+    return options.headless ? RunHeadless() : RunWindow();
+  } catch (const engine::StartupError& error) {
+    // Nothing was saved: the game quits only through Quit, which this path never reaches.
+    ReportStartupFailure(error.what());
+    return 2;
+  }
 }
 
-void GameApplication::RunFrame() {
+void GameApplication::ReportStartupFailure(const std::string& message) {
+  engine::Log::Info("start-up stopped: {}", message);
+  std::cerr << "ringwarden: " << message << std::endl;
+  // A player's window shows it too; no box without a real display, nor under a script, where no
+  // one is there to close it and it would hang the run.
+  if (options.headless || !options.scriptPath.empty()) return;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ringwarden cannot start", message.c_str(), nullptr);
+}
+
+void GameApplication::StepGame() {
   // This frame's input first (window events or the driver's injected taps and keys), then the
   // platform services' answers, then the frame itself.
   engine::Input::BeginFrame();
@@ -105,20 +152,18 @@ void GameApplication::RunFrame() {
   engine::Clock::Advance(engine::Time::kFrameStep);
 }
 
-int GameApplication::RunHeadless() {
-  if (!options.scriptPath.empty()) return RunScriptSource(*this, options.scriptPath, std::cout, std::cerr);
-  for (long i = 0; i < options.frames.value_or(0); ++i) RunFrame();
-  Quit();
-  return 0;
+void GameApplication::RunFrame() {
+  if (options.headless) StepGame();
+  else WindowFrame();
 }
 
-int GameApplication::RunWindow() {
-  using clock = std::chrono::steady_clock;
-  auto next = clock::now();
-  const auto frame = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
-  bool focused = true;
-  while (true) {
-    engine::PlatformEvents ev = engine::EventPump::Pump(renderer);
+void GameApplication::WindowFrame() {
+  if (closed) return;
+  engine::PlatformEvents ev = engine::EventPump::Pump(renderer);
+  // The window system shows, hides and focuses the window while it is created. Until the first
+  // frame has run the game's start-up (which reads the save), those are not the player leaving:
+  // a pause then would save the defaults over the player's progress.
+  if (windowFrames > 0) {
     if (ev.focusLost && focused) {
       focused = false;
       scene->SendApplicationFocus(false);
@@ -129,10 +174,37 @@ int GameApplication::RunWindow() {
     }
     if (ev.hidden) scene->SendApplicationPause(true);
     if (ev.shown) scene->SendApplicationPause(false);
-    if (ev.quit) break;
-    RunFrame();
-    engine::SceneRenderer::Draw(renderer);
-    renderer.Present();
+  }
+  if (ev.quit) {
+    closed = true;
+    Quit();
+    return;
+  }
+  StepGame();
+  if (pendingKeyUp != 0) {
+    PushKey(SDL_KEYUP, static_cast<SDL_Keycode>(pendingKeyUp), renderer.WindowId());
+    pendingKeyUp = 0;
+  }
+  engine::SceneRenderer::Draw(renderer);
+  renderer.Present();
+  if (++windowFrames == 1) engine::Log::Info("window: first frame shown");
+}
+
+int GameApplication::RunHeadless() {
+  if (!options.scriptPath.empty()) return RunScriptSource(*this, options.scriptPath, std::cout, std::cerr);
+  for (long i = 0; i < options.frames.value_or(0); ++i) StepGame();
+  Quit();
+  return 0;
+}
+
+int GameApplication::RunWindow() {
+  // Under a script the frames run as fast as they draw: the script's time is its frames.
+  if (!options.scriptPath.empty()) return RunScriptSource(*this, options.scriptPath, std::cout, std::cerr);
+  using clock = std::chrono::steady_clock;
+  auto next = clock::now();
+  const auto frame = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+  while (!closed) {
+    WindowFrame();
     // Pace to 60 frames per second; after a long stall, start counting again rather than rushing.
     next += frame;
     auto now = clock::now();
@@ -142,11 +214,20 @@ int GameApplication::RunWindow() {
       next = now;
     }
   }
-  Quit();
   return 0;
 }
 
-void GameApplication::PressKey(const std::string& key) { engine::Input::InjectKey(key); }
+
+// In the window a real key press: down now, up after the next frame, as a quick keystroke.
+void GameApplication::PressKey(const std::string& key) {
+  const SDL_Keycode code = KeycodeFor(key);
+  if (options.headless || code == SDLK_UNKNOWN) {
+    engine::Input::InjectKey(key);
+    return;
+  }
+  PushKey(SDL_KEYDOWN, code, renderer.WindowId());
+  pendingKeyUp = code;
+}
 
 engine::Component* GameApplication::FindControl(const std::string& path) const {
   engine::GameObject* object = scene->FindPath(path);
@@ -180,13 +261,43 @@ engine::Vector2 CentreOf(engine::Component* control) {
 }
 }  // namespace
 
-// Taps go straight to the control (not through what is drawn on top), but a control that is not
-// interactable, or sits under a locked or fading view, ignores them as it would a finger.
+void GameApplication::PushMouse(uint32_t type, engine::Vector2 at) {
+  SDL_Event event{};
+  event.type = type;
+  const auto x = static_cast<Sint32>(std::lround(at.x)), y = static_cast<Sint32>(std::lround(at.y));
+  if (type == SDL_MOUSEMOTION) {
+    event.motion.windowID = renderer.WindowId();
+    event.motion.x = x;
+    event.motion.y = y;
+  } else {
+    event.button.windowID = renderer.WindowId();
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+  }
+  // Pushed events pass SDL's event watches like the window system's own, so the renderer maps
+  // them to the logical canvas exactly as it maps a player's clicks.
+  if (SDL_PushEvent(&event) < 0) engine::Log::Warning("driver: cannot queue a mouse event: {}", SDL_GetError());
+}
+
+// Headless, taps go straight to the control (not through what is drawn on top), but a control that
+// is not interactable, or sits under a locked or fading view, ignores them as it would a finger. In
+// the window they are real clicks at the control's centre, delivered by the next frame.
 bool GameApplication::Tap(const std::string& path) {
   engine::Component* control = FindControl(path);
   if (!control) return false;
-  auto* handler = dynamic_cast<engine::PointerHandler*>(control);
   engine::Vector2 at = CentreOf(control);
+  if (!options.headless) {
+    const engine::Vector2 pixel = renderer.LogicalToWindow(at);
+    PushMouse(SDL_MOUSEMOTION, pixel);
+    PushMouse(SDL_MOUSEBUTTONDOWN, pixel);
+    PushMouse(SDL_MOUSEBUTTONUP, pixel);
+    WindowFrame();
+    return true;
+  }
+  auto* handler = dynamic_cast<engine::PointerHandler*>(control);
   if (!handler->AcceptsPointer()) return true;
   handler->OnPointerDown(at);
   handler->OnPointerUp(at);
@@ -197,6 +308,13 @@ bool GameApplication::Tap(const std::string& path) {
 bool GameApplication::Press(const std::string& path) {
   engine::Component* control = FindControl(path);
   if (!control) return false;
+  if (!options.headless) {
+    const engine::Vector2 pixel = renderer.LogicalToWindow(CentreOf(control));
+    PushMouse(SDL_MOUSEMOTION, pixel);
+    PushMouse(SDL_MOUSEBUTTONDOWN, pixel);
+    WindowFrame();
+    return true;
+  }
   auto* handler = dynamic_cast<engine::PointerHandler*>(control);
   if (handler->AcceptsPointer()) handler->OnPointerDown(CentreOf(control));
   return true;
@@ -205,8 +323,32 @@ bool GameApplication::Press(const std::string& path) {
 bool GameApplication::Release(const std::string& path) {
   engine::Component* control = FindControl(path);
   if (!control) return false;
+  if (!options.headless) {
+    const engine::Vector2 pixel = renderer.LogicalToWindow(CentreOf(control));
+    PushMouse(SDL_MOUSEMOTION, pixel);
+    PushMouse(SDL_MOUSEBUTTONUP, pixel);
+    WindowFrame();
+    return true;
+  }
   dynamic_cast<engine::PointerHandler*>(control)->OnPointerUp(CentreOf(control));
   return true;
+}
+
+// Window pixels in the window; headless, the canvas is the screen, so its pixels are logical px.
+// Either way the click is hit-tested against what is drawn there, in the frame it runs.
+void GameApplication::Click(double x, double y) {
+  const engine::Vector2 at{static_cast<float>(x), static_cast<float>(y)};
+  if (!options.headless) {
+    PushMouse(SDL_MOUSEMOTION, at);
+    PushMouse(SDL_MOUSEBUTTONDOWN, at);
+    PushMouse(SDL_MOUSEBUTTONUP, at);
+    WindowFrame();
+    return;
+  }
+  engine::Input::InjectPointerMove(at);
+  engine::Input::InjectPointerDown(at);
+  engine::Input::InjectPointerUp(at);
+  StepGame();
 }
 
 nlohmann::json GameApplication::StateDump() { return GameScene::StateDump(*scene); }

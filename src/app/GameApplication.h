@@ -1,8 +1,11 @@
 #pragma once
 // The running game: sets up the platform (data folder, store, log, clock, random, language,
-// renderer), builds the scene, and runs frames in a window at 60 per second or headless under the
-// driver.
+// renderer), builds the scene, and runs frames in a window (at 60 per second for a player, as fast
+// as it draws under a script) or headless. The driver runs in both: headless it calls the controls
+// directly; in the window it pushes real mouse events into SDL's queue at the control's pixels, so
+// they travel a player's path through the event pump, Input and the event system.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,6 +33,8 @@ class GameApplication : public DriverTarget {
   bool Tap(const std::string& path) override;
   bool Press(const std::string& path) override;
   bool Release(const std::string& path) override;
+  void Click(double x, double y) override;
+  bool Closed() const override { return closed; }
   nlohmann::json StateDump() override;
   bool Screenshot(const std::string& file) override;
   void Quit() override;
@@ -38,6 +43,14 @@ class GameApplication : public DriverTarget {
   bool Setup();
   int RunWindow();
   int RunHeadless();
+  // One frame of the game itself: input, services, the scene, the clock.
+  void StepGame();
+  // One window frame: events, the game, drawing. Closing the window quits (and saves).
+  void WindowFrame();
+  // Pointer events at a window pixel, into SDL's queue as the window system would send them.
+  void PushMouse(uint32_t type, engine::Vector2 windowPixel);
+  // Start-up failure: one line on stderr and, for a player's window, a message box.
+  void ReportStartupFailure(const std::string& message);
   // The control a driver NAME points at: the object itself when it takes the pointer, else the first
   // active control inside it.
   engine::Component* FindControl(const std::string& path) const;
@@ -46,6 +59,11 @@ class GameApplication : public DriverTarget {
   engine::Renderer renderer;
   std::unique_ptr<engine::Scene> scene;
   bool quitDone = false;
+  bool closed = false;
+  bool focused = true;
+  long windowFrames = 0;
+  // The key a driver's `key` pressed in the window, released after the next frame (0: none).
+  int32_t pendingKeyUp = 0;
 };
 
 }  // namespace app

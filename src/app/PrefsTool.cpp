@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/StartupError.h"
+
 namespace app {
 
 namespace {
@@ -61,26 +63,27 @@ std::string ValueText(const engine::Prefs::Entry& entry) {
       entry.value);
 }
 
-int Set(const Options& options, std::ostream& err) {
-  switch (options.prefsType) {
-    case engine::Prefs::Type::Int:
-      if (std::optional<int> value = ParseIntText(options.prefsValue)) {
-        engine::Prefs::SetInt(options.prefsKey, *value);
-        return 0;
-      }
-      err << "ringwarden: prefs set: '" << options.prefsValue << "' is not an int\n";
-      return 2;
-    case engine::Prefs::Type::Float:
-      if (std::optional<float> value = ParseFloatText(options.prefsValue)) {
-        engine::Prefs::SetFloat(options.prefsKey, *value);
-        return 0;
-      }
-      err << "ringwarden: prefs set: '" << options.prefsValue << "' is not a float\n";
-      return 2;
-    case engine::Prefs::Type::String:
-      engine::Prefs::SetString(options.prefsKey, options.prefsValue);
-      return 0;
+// Checks the value before the store is opened, so that a bad value changes nothing at all.
+int Set(const Options& options, const std::string& path, std::ostream& err) {
+  std::optional<int> intValue;
+  std::optional<float> floatValue;
+  if (options.prefsType == engine::Prefs::Type::Int && !(intValue = ParseIntText(options.prefsValue))) {
+    err << "ringwarden: prefs set: '" << options.prefsValue << "' is not an int\n";
+    return 2;
   }
+  if (options.prefsType == engine::Prefs::Type::Float && !(floatValue = ParseFloatText(options.prefsValue))) {
+    err << "ringwarden: prefs set: '" << options.prefsValue << "' is not a float\n";
+    return 2;
+  }
+  engine::Prefs::Open(path);
+  bool written = false;
+  switch (options.prefsType) {
+    case engine::Prefs::Type::Int: written = engine::Prefs::SetInt(options.prefsKey, *intValue); break;
+    case engine::Prefs::Type::Float: written = engine::Prefs::SetFloat(options.prefsKey, *floatValue); break;
+    case engine::Prefs::Type::String: written = engine::Prefs::SetString(options.prefsKey, options.prefsValue); break;
+  }
+  if (written) return 0;
+  err << "ringwarden: prefs set: cannot write '" << options.prefsKey << "' to " << path << '\n';
   return 2;
 }
 
@@ -88,39 +91,40 @@ int Set(const Options& options, std::ostream& err) {
 
 int RunPrefsTool(const Options& options, std::ostream& out, std::ostream& err) {
   const std::string path = (std::filesystem::path(options.dataDir) / "prefs.sqlite").string();
-  if (!engine::Prefs::Open(path)) {
-    err << "ringwarden: cannot open the preference store '" << path << "'\n";
-    engine::Prefs::Close();
-    return 2;
-  }
-
   int status = 0;
-  switch (options.mode) {
-    case Options::PrefsDump: {
-      nlohmann::json dump = nlohmann::json::object();
-      for (const engine::Prefs::Entry& entry : engine::Prefs::All())
-        dump[entry.key] = {{"type", TypeName(entry.type)}, {"value", ValueJson(entry)}};
-      // A damaged store may hold text that is not UTF-8; show it replaced rather than fail the dump.
-      out << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-      break;
-    }
-    case Options::PrefsGet: {
-      std::optional<engine::Prefs::Entry> entry = engine::Prefs::Find(options.prefsKey);
-      if (entry) {
-        out << ValueText(*entry) << '\n';
-      } else {
-        err << "ringwarden: no key '" << options.prefsKey << "' in " << path << '\n';
-        status = 1;
+  try {
+    switch (options.mode) {
+      case Options::PrefsDump: {
+        engine::Prefs::OpenReadOnly(path);
+        nlohmann::json dump = nlohmann::json::object();
+        for (const engine::Prefs::Entry& entry : engine::Prefs::All())
+          dump[entry.key] = {{"type", TypeName(entry.type)}, {"value", ValueJson(entry)}};
+        // A damaged value may hold text that is not UTF-8; show it replaced rather than fail the dump.
+        out << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        break;
       }
-      break;
+      case Options::PrefsGet: {
+        engine::Prefs::OpenReadOnly(path);
+        std::optional<engine::Prefs::Entry> entry = engine::Prefs::Find(options.prefsKey);
+        if (entry) {
+          out << ValueText(*entry) << '\n';
+        } else {
+          err << "ringwarden: no key '" << options.prefsKey << "' in " << path << '\n';
+          status = 1;
+        }
+        break;
+      }
+      case Options::PrefsSet:
+        status = Set(options, path, err);
+        break;
+      default:
+        err << "ringwarden: not a prefs command\n";
+        status = 2;
+        break;
     }
-    case Options::PrefsSet:
-      status = Set(options, err);
-      break;
-    default:
-      err << "ringwarden: not a prefs command\n";
-      status = 2;
-      break;
+  } catch (const engine::StartupError& e) {
+    err << "ringwarden: " << e.what() << '\n';
+    status = 2;
   }
   out.flush();
   engine::Prefs::Close();

@@ -21,6 +21,14 @@ struct Token {
 
 constexpr std::array<std::string_view, 12> kKeys = {"Space", "R", "G", "Q", "A", "C", "W", "L", "E", "T", "Y", "S"};
 
+// Beyond any screen; keeps the pixel arithmetic far from overflow.
+constexpr double kMaxPixel = 100000;
+// Sane ranges: a longer run is a typing slip ("wait 1e308" would never end), and a clock moved
+// further would leave the calendar.
+constexpr long kMaxFrames = 100'000'000;
+constexpr double kMaxRunSeconds = 1e6;
+constexpr double kMaxClockSeconds = 1e10;
+
 bool IsSpace(char c) {
   // '\r' too, so that a script saved with Windows line ends reads the same.
   return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -100,13 +108,16 @@ ScriptLine ParseScriptLine(std::string_view text, int lineNumber) {
   if (verb == "frames") {
     if (!needArgs(1, "frames N")) return result;
     std::optional<long> count = ParseCount(word(1));
-    if (!count || *count < 0) return fail("frames needs a whole number 0 or more, not '" + std::string(word(1)) + "'");
+    if (!count || *count < 0 || *count > kMaxFrames)
+      return fail("frames needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", not '" +
+                  std::string(word(1)) + "'");
     command.kind = Kind::Frames;
     command.count = *count;
   } else if (verb == "wait") {
     if (!needArgs(1, "wait S")) return result;
     std::optional<double> seconds = ParseSeconds(word(1));
-    if (!seconds || *seconds < 0) return fail("wait needs seconds 0 or more, not '" + std::string(word(1)) + "'");
+    if (!seconds || *seconds < 0 || *seconds > kMaxRunSeconds)
+      return fail("wait needs seconds from 0 to 1000000, not '" + std::string(word(1)) + "'");
     command.kind = Kind::Wait;
     command.seconds = *seconds;
   } else if (verb == "key") {
@@ -119,6 +130,15 @@ ScriptLine ParseScriptLine(std::string_view text, int lineNumber) {
     if (!needRest(verb == "tap" ? "tap NAME" : verb == "press" ? "press NAME" : "release NAME")) return result;
     command.kind = verb == "tap" ? Kind::Tap : verb == "press" ? Kind::Press : Kind::Release;
     command.name = span(1, argCount);
+  } else if (verb == "click") {
+    if (!needArgs(2, "click X Y")) return result;
+    std::optional<double> x = ParseSeconds(word(1)), y = ParseSeconds(word(2));
+    if (!x || !y || *x < 0 || *y < 0 || *x > kMaxPixel || *y > kMaxPixel)
+      return fail("click needs two pixel positions from 0 to " + std::to_string(static_cast<int>(kMaxPixel)) +
+                  ", not '" + std::string(word(1)) + " " + std::string(word(2)) + "'");
+    command.kind = Kind::Click;
+    command.x = *x;
+    command.y = *y;
   } else if (verb == "until") {
     if (argCount < 2) return fail("missing argument, use: until FIELD VALUE [S]");
     command.kind = Kind::Until;
@@ -127,8 +147,8 @@ ScriptLine ParseScriptLine(std::string_view text, int lineNumber) {
     size_t valueEnd = argCount;
     if (argCount >= 3) {
       if (std::optional<double> timeout = ParseSeconds(word(argCount))) {
-        if (*timeout < 0)
-          return fail("until needs a timeout of 0 seconds or more, not '" + std::string(word(argCount)) + "'");
+        if (*timeout < 0 || *timeout > kMaxRunSeconds)
+          return fail("until needs a timeout from 0 to 1000000 seconds, not '" + std::string(word(argCount)) + "'");
         command.seconds = *timeout;
         valueEnd = argCount - 1;
       }
@@ -141,6 +161,7 @@ ScriptLine ParseScriptLine(std::string_view text, int lineNumber) {
     std::optional<double> seconds = ParseSeconds(amount);
     if (!seconds) return fail("clock needs +S seconds, not '" + std::string(word(1)) + "'");
     if (*seconds < 0) return fail("the clock only moves forward, not by '" + std::string(word(1)) + "'");
+    if (*seconds > kMaxClockSeconds) return fail("clock moves at most 10000000000 seconds, not '" + std::string(word(1)) + "'");
     command.kind = Kind::Clock;
     command.seconds = *seconds;
   } else if (verb == "dump") {

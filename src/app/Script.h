@@ -1,5 +1,5 @@
 #pragma once
-// The headless driver's script: one command per line, parsed and checked line by line so that a
+// The driver's script: one command per line, parsed and checked line by line so that a
 // file can be rejected before anything runs and standard input can be run as it arrives.
 //
 // Lines are split into whitespace-separated tokens. A token that starts with '#' starts a comment
@@ -11,6 +11,7 @@
 //   wait S                S >= 0 seconds of real time
 //   key K                 K one of Space R G Q A C W L E T Y S (any letter case)
 //   tap|press|release NAME
+//   click X Y             X, Y >= 0 pixels: window pixels in a window, canvas pixels headless
 //   until FIELD VALUE [S] S: the timeout in seconds of real time, default 600. The last token is
 //                         the timeout only when it is a number AND at least three tokens follow
 //                         "until": "until wave 5" waits for wave 5 with the default timeout,
@@ -32,7 +33,7 @@
 namespace app {
 
 struct ScriptCommand {
-  enum class Kind { Frames, Wait, Key, Tap, Press, Release, Until, Clock, Dump, Screenshot, Expect, Quit, Kill };
+  enum class Kind { Frames, Wait, Key, Tap, Press, Release, Click, Until, Clock, Dump, Screenshot, Expect, Quit, Kill };
 
   Kind kind = Kind::Quit;
   int line = 0;
@@ -44,6 +45,8 @@ struct ScriptCommand {
   std::string name;
   // until, expect
   std::string value;
+  // click
+  double x = 0, y = 0;
 };
 
 inline constexpr double kDefaultUntilTimeout = 600.0;

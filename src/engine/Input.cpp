@@ -37,6 +37,7 @@ struct InputState {
   std::vector<Event> queue;
   SDL_FingerID finger = 0;
   bool fingerActive = false;
+  bool developerKeys = true;
   std::set<std::string, std::less<>> unknownReported;
 };
 
@@ -161,8 +162,12 @@ void Input::BeginFrame() {
   s.queue.clear();
 }
 
-void Input::HandleSdlEvent(const SDL_Event& event, const Renderer& renderer) {
+void Input::HandleSdlEvent(const SDL_Event& event) {
   InputState& s = State();
+  auto mouse = [](Sint32 x, Sint32 y) { return Vector2(static_cast<float>(x), static_cast<float>(y)); };
+  auto finger = [](const SDL_TouchFingerEvent& f) {
+    return Vector2(f.x * static_cast<float>(Renderer::kWidth), f.y * static_cast<float>(Renderer::kHeight));
+  };
   switch (event.type) {
     // Touch screens also send mouse events made from the fingers; the fingers themselves are used.
     case SDL_MOUSEBUTTONDOWN:
@@ -171,28 +176,28 @@ void Input::HandleSdlEvent(const SDL_Event& event, const Renderer& renderer) {
       int index = MouseButtonIndex(event.button.button);
       if (index < 0) return;
       Push(event.type == SDL_MOUSEBUTTONDOWN ? Event::Kind::PointerDown : Event::Kind::PointerUp, index,
-           renderer.WindowToLogical(event.button.x, event.button.y));
+           mouse(event.button.x, event.button.y));
       return;
     }
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return;
-      Push(Event::Kind::PointerMove, 0, renderer.WindowToLogical(event.motion.x, event.motion.y));
+      Push(Event::Kind::PointerMove, 0, mouse(event.motion.x, event.motion.y));
       return;
     // Only the first finger down is the pointer until it lifts; more fingers are ignored.
     case SDL_FINGERDOWN:
       if (event.tfinger.touchId == SDL_MOUSE_TOUCHID || s.fingerActive) return;
       s.fingerActive = true;
       s.finger = event.tfinger.fingerId;
-      Push(Event::Kind::PointerDown, 0, renderer.NormalizedToLogical(event.tfinger.x, event.tfinger.y));
+      Push(Event::Kind::PointerDown, 0, finger(event.tfinger));
       return;
     case SDL_FINGERMOTION:
       if (!s.fingerActive || event.tfinger.fingerId != s.finger || event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
-      Push(Event::Kind::PointerMove, 0, renderer.NormalizedToLogical(event.tfinger.x, event.tfinger.y));
+      Push(Event::Kind::PointerMove, 0, finger(event.tfinger));
       return;
     case SDL_FINGERUP:
       if (!s.fingerActive || event.tfinger.fingerId != s.finger || event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
       s.fingerActive = false;
-      Push(Event::Kind::PointerUp, 0, renderer.NormalizedToLogical(event.tfinger.x, event.tfinger.y));
+      Push(Event::Kind::PointerUp, 0, finger(event.tfinger));
       return;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -245,6 +250,15 @@ void Input::Reset() {
   s.position = {};
   s.queue.clear();
   s.fingerActive = false;
+  s.developerKeys = true;
+}
+
+void Input::SetDeveloperKeys(bool enabled) {
+  State().developerKeys = enabled;
+}
+
+bool Input::DeveloperKeys() {
+  return State().developerKeys;
 }
 
 bool Input::GetMouseButtonDown(int button) {

@@ -1,5 +1,6 @@
 #include "engine/Localization.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
@@ -139,6 +140,15 @@ std::string LanguageFromLocale(const std::string& locale) {
   return found == names.end() ? "English" : found->second;
 }
 
+std::string_view WithoutBom(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  return text;
+}
+
+bool HeaderUsable(const std::vector<std::string_view>& header) {
+  return header.size() >= 3 && Trim(header[0]) == "ID" && Trim(header[1]) == "EnumID";
+}
+
 }  // namespace
 
 bool Localization::LoadCsv(const std::string& csvText) {
@@ -147,12 +157,10 @@ bool Localization::LoadCsv(const std::string& csvText) {
   s.reportedMissing.clear();
   s.currentIndex = -1;
 
-  std::string_view text(csvText);
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::vector<std::string_view> lines = SplitLines(text);
+  std::vector<std::string_view> lines = SplitLines(WithoutBom(csvText));
 
   std::vector<std::string_view> header = lines.empty() ? std::vector<std::string_view>{} : SplitFields(lines[0]);
-  if (header.size() < 3 || Trim(header[0]) != "ID" || Trim(header[1]) != "EnumID") {
+  if (!HeaderUsable(header)) {
     Log::Error("Localization: the header must be \"ID,EnumID,<language>,...\", found \"{}\"",
                lines.empty() ? std::string_view() : lines[0]);
     return false;
@@ -203,13 +211,16 @@ bool Localization::LoadCsv(const std::string& csvText) {
   return true;
 }
 
-bool Localization::LoadFromResources() {
-  std::optional<std::string> text = Resources::LoadText("Localization");
-  if (!text) {
-    LoadCsv("");
-    return false;
-  }
-  return LoadCsv(*text);
+void Localization::LoadFromResources() {
+  const std::string text = Resources::LoadRequiredText("Localization", ".csv");
+  // Checked before loading, so that a broken table stops the game with one message.
+  std::vector<std::string_view> lines = SplitLines(WithoutBom(text));
+  const std::vector<std::string_view> header = lines.empty() ? std::vector<std::string_view>{} : SplitFields(lines[0]);
+  if (!HeaderUsable(header))
+    Resources::Reject("Localization", ".csv", "the first line must be the header \"ID,EnumID,<language>,...\"");
+  if (std::none_of(header.begin() + 2, header.end(), [](std::string_view name) { return Trim(name) == "English"; }))
+    Resources::Reject("Localization", ".csv", "no \"English\" column, which every missing text falls back to");
+  LoadCsv(text);
 }
 
 std::string Localization::Get(const std::string& key) {

@@ -15,7 +15,9 @@ class Localization {
   // fields are ignored, a repeated ID replaces the earlier line (one debug-log line per kind of
   // problem). Returns false when the header is unusable (the table is then empty).
   static bool LoadCsv(const std::string& csvText);
-  static bool LoadFromResources();  // "Localization" in the resource folder
+  // Loads "Localization.csv" of the resource folder. The game cannot show a word without it: a
+  // missing file, an unusable header or a table without English throws StartupError naming the file.
+  static void LoadFromResources();
 
   // A key not in the table gives the key itself and one debug-log line (once per key).
   static std::string Get(const std::string& key);

@@ -14,6 +14,7 @@ struct LogState {
   std::mutex mutex;
   std::FILE* file = nullptr;
   bool echo = true;
+  bool verbose = false;
   std::string recent;
 };
 
@@ -60,6 +61,12 @@ void Log::SetEchoToStderr(bool echo) {
   s.echo = echo;
 }
 
+void Log::SetVerbose(bool verbose) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.verbose = verbose;
+}
+
 void Log::Write(Level level, std::string_view message) {
   std::string line;
   line.reserve(message.size() + 12);
@@ -71,7 +78,7 @@ void Log::Write(Level level, std::string_view message) {
 
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.echo) {
+  if (s.echo && (s.verbose || level != Level::Info)) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
   }

@@ -1,7 +1,9 @@
 #pragma once
-// The debug log: every diagnostic of the engine and the game goes here, to stderr and, once a data
-// folder is known, to its debug.log. Messages are formatted with {fmt}; each becomes one line
-// "[level] message", flushed at once. Write may be called from any thread (audio callbacks log).
+// The debug log: every diagnostic of the engine and the game goes here. Every line goes to the
+// data folder's debug.log once it is known; standard error shows warnings and errors only, unless
+// verbose, so a player's terminal is not filled with routine notes. Messages are formatted with
+// {fmt}; each becomes one line "[level] message", flushed at once. Write may be called from any
+// thread (audio callbacks log).
 
 #include <string>
 #include <string_view>
@@ -18,6 +20,8 @@ class Log {
   static void SetFile(const std::string& path);
   // Silences stderr (tests keep the file and the in-memory tail).
   static void SetEchoToStderr(bool echo);
+  // Verbose: info lines reach stderr too. Off by default.
+  static void SetVerbose(bool verbose);
   static void Write(Level level, std::string_view message);
 
   template <typename... Args>

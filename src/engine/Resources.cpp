@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/StartupError.h"
 
 namespace engine {
 
@@ -145,6 +146,34 @@ std::string Resources::Resolve(const std::string& path, const std::vector<std::s
 
 bool Resources::Exists(const std::string& path, const std::vector<std::string>& extensions) {
   return !FindFile(path, extensions, false).empty();
+}
+
+std::string Resources::FileName(const std::string& path, const std::string& extension) {
+  return (fs::path(Root()) / (path + extension)).string();
+}
+
+void Resources::RequireRoot() {
+  const std::string& root = Root();
+  std::error_code ec;
+  if (!IsDirectory(root))
+    throw StartupError(fmt::format("{}: the asset folder is missing (RINGWARDEN_ASSETS sets where it is)", root));
+  if (fs::is_empty(root, ec) || ec)
+    throw StartupError(fmt::format("{}: the asset folder is empty (RINGWARDEN_ASSETS sets where it is)", root));
+}
+
+std::string Resources::LoadRequiredText(const std::string& path, const std::string& extension) {
+  RequireRoot();
+  std::string file = FindFile(path + extension, {}, false);
+  if (file.empty()) Reject(path, extension, "missing");
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in || (!in.good() && !in.eof())) Reject(path, extension, "cannot be read");
+  return std::move(text).str();
+}
+
+void Resources::Reject(const std::string& path, const std::string& extension, const std::string& problem) {
+  throw StartupError(FileName(path, extension) + ": " + problem);
 }
 
 }  // namespace engine

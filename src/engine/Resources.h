@@ -1,7 +1,8 @@
 #pragma once
 // The resource folder (assets/). Paths are written the way the game names them, without extension:
 // "JSON/cardsJSONData" is assets/JSON/cardsJSONData.json. A missing resource gives one debug-log line
-// per path and the caller's default.
+// per path and the caller's default; content the game cannot do without is read with the Required
+// functions, which stop the game with a StartupError naming the file instead.
 
 #include <optional>
 #include <string>
@@ -25,6 +26,17 @@ class Resources {
   // extensions is empty); empty when none exists. Resolve logs once per path, Exists never.
   static std::string Resolve(const std::string& path, const std::vector<std::string>& extensions);
   static bool Exists(const std::string& path, const std::vector<std::string>& extensions);
+
+  // The file path + extension inside the folder, as messages name it.
+  static std::string FileName(const std::string& path, const std::string& extension);
+  // Throws StartupError when the folder is missing or holds nothing, as when RINGWARDEN_ASSETS
+  // points to the wrong place: every resource would be missing, and the game would be no game.
+  static void RequireRoot();
+  // The text of path + extension; throws StartupError "<file>: <problem>" when it is missing or
+  // cannot be read (after RequireRoot, so an empty folder is named as such).
+  static std::string LoadRequiredText(const std::string& path, const std::string& extension);
+  // The StartupError "<file>: <problem>" for a resource the game cannot use.
+  [[noreturn]] static void Reject(const std::string& path, const std::string& extension, const std::string& problem);
 };
 
 }  // namespace engine

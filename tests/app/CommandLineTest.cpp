@@ -93,6 +93,26 @@ TEST(CommandLine, AcceptsGoodCommandLines) {
          EXPECT_EQ(o.scriptPath, "run.txt");
          EXPECT_EQ(o.frames, 600);
        }},
+      // A plain window: no developer keys, quiet, at the phone-shaped default size.
+      {{"--data", "d"}, [](const Options& o) {
+         EXPECT_FALSE(o.dev);
+         EXPECT_FALSE(o.verbose);
+         EXPECT_EQ(o.windowWidth, 450);
+         EXPECT_EQ(o.windowHeight, 800);
+       }},
+      // The driver also runs in the window.
+      {{"--script", "run.txt", "--dev", "--verbose", "--window", "1280x720"}, [](const Options& o) {
+         EXPECT_FALSE(o.headless);
+         EXPECT_EQ(o.scriptPath, "run.txt");
+         EXPECT_TRUE(o.dev);
+         EXPECT_TRUE(o.verbose);
+         EXPECT_EQ(o.windowWidth, 1280);
+         EXPECT_EQ(o.windowHeight, 720);
+       }},
+      {{"--window=400x1000"}, [](const Options& o) {
+         EXPECT_EQ(o.windowWidth, 400);
+         EXPECT_EQ(o.windowHeight, 1000);
+       }},
       {{"--help"}, [](const Options& o) { EXPECT_EQ(o.mode, Options::Help); }},
       {{"-h"}, [](const Options& o) { EXPECT_EQ(o.mode, Options::Help); }},
       {{"--version"}, [](const Options& o) { EXPECT_EQ(o.mode, Options::Version); }},
@@ -149,7 +169,14 @@ TEST(CommandLine, RejectsBadCommandLinesWithOneLine) {
       {{"--utc", "2026-03-02 14:05:09"}, "bad --utc"},
       {{"--utc", "2023/02/29 00:00:00"}, "bad --utc"},
       {{"--frames", "-3", "--headless"}, "bad --frames '-3'"},
-      {{"--script", "run.txt"}, "--script needs --headless"},
+      {{"--window", "450"}, "bad --window '450'"},
+      {{"--window", "450x"}, "bad --window"},
+      {{"--window", "+450x800"}, "bad --window"},
+      {{"--window", "450x-800"}, "bad --window"},
+      {{"--window", "99x800"}, "bad --window"},
+      {{"--window", "450x99999"}, "bad --window"},
+      {{"--dev=1"}, "--dev takes no value"},
+      {{"--verbose=yes"}, "--verbose takes no value"},
       {{"--frames", "10"}, "--frames needs --headless"},
       {{"prefs"}, "prefs needs a subcommand"},
       {{"prefs", "list"}, "unknown prefs subcommand 'list'"},

@@ -32,6 +32,9 @@ class RecordingTarget : public app::DriverTarget {
   bool Tap(const std::string& path) override { return Control("tap", path); }
   bool Press(const std::string& path) override { return Control("press", path); }
   bool Release(const std::string& path) override { return Control("release", path); }
+  void Click(double x, double y) override { calls.push_back("click " + std::to_string(static_cast<int>(x)) + " " +
+                                                            std::to_string(static_cast<int>(y))); }
+  bool Closed() const override { return closeAfterFrames >= 0 && frames >= closeAfterFrames; }
   json StateDump() override {
     json dump = extra;
     dump["frames"] = frames;
@@ -56,6 +59,8 @@ class RecordingTarget : public app::DriverTarget {
   }
 
   long frames = 0;
+  // The player closes the window once this many frames have run (-1: never).
+  long closeAfterFrames = -1;
   int quits = 0;
   std::vector<std::string> calls;
   json extra = json::object();
@@ -124,6 +129,27 @@ TEST(Driver, RunsCommandsWithTheirFrameCounts) {
       EXPECT_EQ(run.err, "");
     else
       EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  }
+}
+
+TEST(Driver, ClickGoesToTheGameWithItsPixels) {
+  RecordingTarget target;
+  EXPECT_EQ(RunText(target, "click 225 400\n").status, 0);
+  EXPECT_EQ(target.Events(), (std::vector<std::string>{"click 225 400", "quit"}));
+}
+
+// The game has already quit (and saved) when its window closes; the script stops there with 0
+// and nothing after the close runs.
+TEST(Driver, AWindowClosedDuringTheScriptEndsItWithoutAnotherQuit) {
+  for (const char* script : {"frames 100\nscreenshot a.png\n", "wait 10\nscreenshot a.png\n",
+                             "until wave 99\nscreenshot a.png\n", "frames 4\nkey Space\nscreenshot a.png\n"}) {
+    SCOPED_TRACE(script);
+    RecordingTarget target;
+    target.closeAfterFrames = 5;
+    EXPECT_EQ(RunText(target, script).status, 0);
+    EXPECT_EQ(target.frames, 5);
+    EXPECT_EQ(target.quits, 0);
+    for (const std::string& event : target.Events()) EXPECT_EQ(event.find("screenshot"), std::string::npos);
   }
 }
 

@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -41,6 +46,17 @@ class PrefsToolTest : public ::testing::Test {
     int status = app::RunPrefsTool(parsed.options, out, err);
     return {status, out.str(), err.str()};
   }
+
+  // Every file of the data folder with its bytes.
+  std::map<std::string, std::string> Folder() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      std::ifstream in(e.path(), std::ios::binary);
+      files[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    return files;
+  }
+  std::string Store() const { return (dir / "prefs.sqlite").string(); }
 
   fs::path dir;
 };
@@ -109,6 +125,50 @@ TEST_F(PrefsToolTest, SetRejectsAValueThatIsNotItsType) {
   EXPECT_EQ(app::RunPrefsTool(options, out, err), 2);
   EXPECT_NE(err.str().find("'many' is not an int"), std::string::npos) << err.str();
   EXPECT_EQ(json::parse(Prefs({"dump"}).out), json::object());
+}
+
+TEST_F(PrefsToolTest, InspectionChangesNothingEvenOnADamagedStore) {
+  // No store yet: an empty dump, and still no file.
+  Result empty = Prefs({"dump"});
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(json::parse(empty.out), json::object());
+  EXPECT_EQ(Prefs({"get", "Gold"}).status, 1);
+  EXPECT_TRUE(fs::is_empty(dir));
+
+  // Damaged: one line, status 2, the file byte for byte as it was and nothing beside it.
+  std::ofstream(Store(), std::ios::binary) << "SQLite format 3" << std::string(1, '\0') << std::string(4000, 'x');
+  const auto before = Folder();
+  for (const char* command : {"dump", "get"}) {
+    SCOPED_TRACE(command);
+    Result r = std::string(command) == "dump" ? Prefs({"dump"}) : Prefs({"get", "Gold"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(Store() + " is damaged"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_EQ(Folder(), before);
+  }
+}
+
+TEST_F(PrefsToolTest, InspectionReadsAReadOnlyOrBusyStore) {
+  ASSERT_EQ(Prefs({"set", "Gold", "float", "777"}).status, 0);
+  chmod(Store().c_str(), 0444);
+  const auto before = Folder();
+  EXPECT_EQ(Prefs({"get", "Gold"}).out, "777\n");
+  EXPECT_EQ(json::parse(Prefs({"dump"}).out), json::parse(R"({"Gold": {"type": "float", "value": 777}})"));
+  EXPECT_EQ(Folder(), before) << "no -wal or -shm left behind";
+  chmod(Store().c_str(), 0644);
+
+  // Another program holds the write lock: reading works, writing refuses with one line.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(Store().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(Prefs({"get", "Gold"}).out, "777\n");
+  Result set = Prefs({"set", "Gold", "float", "1"});
+  EXPECT_EQ(set.status, 2);
+  EXPECT_NE(set.err.find(Store() + " is in use by another program"), std::string::npos) << set.err;
+  EXPECT_EQ(set.err.find('\n'), set.err.size() - 1) << "one line: " << set.err;
+  sqlite3_close(other);
+  EXPECT_EQ(Prefs({"get", "Gold"}).out, "777\n");
 }
 
 }  // namespace

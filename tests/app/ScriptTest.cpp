@@ -47,6 +47,7 @@ TEST(Script, ParsesEachCommandWithItsArguments) {
       {"screenshot shot.png", Kind::Screenshot, 0, 0, "shot.png", ""},
       {"expect turret.hp 100", Kind::Expect, 0, 0, "turret.hp", "100"},
       {"expect toast Not enough  gold 5", Kind::Expect, 0, 0, "toast", "Not enough  gold 5"},
+      {"click 225 400", Kind::Click, 0, 0, "", ""},
       {"quit", Kind::Quit, 0, 0, "", ""},
       {"kill   # like a crash", Kind::Kill, 0, 0, "", ""},
   };
@@ -62,6 +63,14 @@ TEST(Script, ParsesEachCommandWithItsArguments) {
     EXPECT_EQ(line.command->name, c.name);
     EXPECT_EQ(line.command->value, c.value);
   }
+}
+
+TEST(Script, ClickTakesItsPixelPosition) {
+  app::ScriptLine line = app::ParseScriptLine("click 12.5 1279", 3);
+  ASSERT_TRUE(line.command) << line.error;
+  EXPECT_EQ(line.command->kind, Kind::Click);
+  EXPECT_DOUBLE_EQ(line.command->x, 12.5);
+  EXPECT_DOUBLE_EQ(line.command->y, 1279);
 }
 
 TEST(Script, BlankAndCommentLinesAreNoCommand) {
@@ -94,7 +103,17 @@ TEST(Script, BadLinesNameTheirLineNumber) {
       {"tap", "missing argument"},
       {"press # nothing", "missing argument"},
       {"until wave", "missing argument"},
-      {"until wave 5 -1", "timeout of 0 seconds or more"},
+      {"until wave 5 -1", "timeout from 0 to 1000000"},
+      // Out of any sane range: would run for ever, or leave the calendar.
+      {"wait 1e308", "wait needs seconds from 0 to 1000000"},
+      {"until wave 5 1e9", "timeout from 0 to 1000000"},
+      {"frames 9223372036854775807", "frames needs a whole number from 0"},
+      {"clock +1e300", "clock moves at most"},
+      {"click 10", "missing argument"},
+      {"click 10 20 30", "too many arguments"},
+      {"click -1 20", "click needs two pixel positions"},
+      {"click 10 y", "click needs two pixel positions"},
+      {"click 1e9 20", "click needs two pixel positions"},
       {"clock", "missing argument"},
       {"clock +", "clock needs +S"},
       {"clock +x", "clock needs +S"},

@@ -1,6 +1,8 @@
 #include "engine/Log.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -47,6 +49,40 @@ TEST_F(LogTest, WritesLevelledLinesToTheTailAndTheFile) {
   EXPECT_EQ(Log::Recent(), expected);
   // Flushed per line: readable while the file is still open.
   EXPECT_EQ(FileText(), expected);
+}
+
+// What reaches standard error, caught by pointing file descriptor 2 at a file for the test.
+std::string StderrOf(const std::function<void()>& write) {
+  const fs::path path = fs::path(::testing::TempDir()) / ("ringwarden-LogTest-stderr-" + std::to_string(getpid()));
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  std::FILE* capture = std::fopen(path.c_str(), "w");
+  dup2(fileno(capture), STDERR_FILENO);
+  write();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::fclose(capture);
+  std::ifstream in(path, std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  fs::remove(path);
+  return text;
+}
+
+// A player's terminal shows what needs attention; debug.log keeps everything.
+TEST_F(LogTest, StderrShowsWarningsAndErrorsUnlessVerbose) {
+  Log::SetFile(file.string());
+  Log::SetEchoToStderr(true);
+  const auto writeAll = [] {
+    Log::Info("routine");
+    Log::Warning("odd");
+    Log::Error("broken");
+  };
+  EXPECT_EQ(StderrOf(writeAll), "[warning] odd\n[error] broken\n");
+  Log::SetVerbose(true);
+  EXPECT_EQ(StderrOf(writeAll), "[info] routine\n[warning] odd\n[error] broken\n");
+  Log::SetVerbose(false);
+  EXPECT_EQ(FileText(), "[info] routine\n[warning] odd\n[error] broken\n[info] routine\n[warning] odd\n[error] broken\n");
 }
 
 TEST_F(LogTest, SetFileAppendsAndEmptyPathStops) {

@@ -3,18 +3,25 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/StartupError.h"
 
 namespace engine {
 namespace {
@@ -58,6 +65,23 @@ class PrefsTest : public ::testing::Test {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
+  // Every file of the folder with its bytes: what "nothing was changed" compares.
+  std::map<std::string, std::string> Folder() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename().string()] = ReadBytes(e.path());
+    return files;
+  }
+  // A store holding a few keys, closed, without a log beside it.
+  void WriteStore() {
+    Prefs::Open(path);
+    Prefs::SetInt("Gold", 777);
+    Prefs::SetString("World", "2");
+    Prefs::Close();
+    ASSERT_FALSE(fs::exists(path + "-wal"));
+  }
+  static void ExpectStartupError(const std::function<void()>& open, const std::string& part) {
+    EXPECT_THAT(open, ::testing::ThrowsMessage<StartupError>(::testing::HasSubstr(part)));
+  }
   static std::string Garbage() {
     std::string bytes;
     uint32_t x = 0x12345678;
@@ -73,7 +97,7 @@ class PrefsTest : public ::testing::Test {
 };
 
 TEST_F(PrefsTest, RoundTripsEveryTypeThroughReopen) {
-  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::Open(path);
   Prefs::SetInt("coins", 123456789);
   Prefs::SetInt("negative", std::numeric_limits<int>::min());
   Prefs::SetFloat("volume", 0.1f);
@@ -83,7 +107,7 @@ TEST_F(PrefsTest, RoundTripsEveryTypeThroughReopen) {
   Prefs::SetString("empty", "");
   Prefs::Close();
 
-  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::Open(path);
   EXPECT_EQ(Prefs::GetInt("coins"), 123456789);
   EXPECT_EQ(Prefs::GetInt("negative"), std::numeric_limits<int>::min());
   EXPECT_EQ(Prefs::GetFloat("volume"), 0.1f);
@@ -97,13 +121,13 @@ TEST_F(PrefsTest, RoundTripsEveryTypeThroughReopen) {
 }
 
 TEST_F(PrefsTest, FloatsRoundTripBitForBit) {
-  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::Open(path);
   const std::vector<float> values = {1.0f / 3.0f, 3.4028235e38f, -1.17549435e-38f, 16777217.0f,
                                      std::numeric_limits<float>::infinity()};
   for (size_t i = 0; i < values.size(); ++i) Prefs::SetFloat("f" + std::to_string(i), values[i]);
   Prefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
   Prefs::Close();
-  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::Open(path);
   for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(Prefs::GetFloat("f" + std::to_string(i)), values[i]) << i;
   EXPECT_TRUE(std::isnan(Prefs::GetFloat("nan")));
 }
@@ -135,7 +159,7 @@ TEST_F(PrefsTest, SetReplacesValueAndType) {
 }
 
 TEST_F(PrefsTest, KeysWithQuotesAndSqlAreStoredLiterally) {
-  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::Open(path);
   const std::vector<std::string> keys = {
       "it's",
       "say \"hi\"",
@@ -149,7 +173,7 @@ TEST_F(PrefsTest, KeysWithQuotesAndSqlAreStoredLiterally) {
   Prefs::SetString("value", "'); DROP TABLE prefs; --");
   Prefs::Close();
 
-  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::Open(path);
   for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(Prefs::GetInt(keys[i], -1), static_cast<int>(i) + 100) << i;
   EXPECT_EQ(Prefs::GetString("value"), "'); DROP TABLE prefs; --");
   EXPECT_FALSE(Prefs::HasKey("it"));
@@ -172,7 +196,7 @@ TEST_F(PrefsTest, AllIsSortedByKeyWithTypes) {
 }
 
 TEST_F(PrefsTest, DeleteKeyAndDeleteAll) {
-  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::Open(path);
   Prefs::SetInt("a", 1);
   Prefs::SetInt("b", 2);
   Prefs::DeleteKey("a");
@@ -182,7 +206,7 @@ TEST_F(PrefsTest, DeleteKeyAndDeleteAll) {
   Prefs::DeleteAll();
   EXPECT_TRUE(Prefs::All().empty());
   Prefs::Close();
-  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::Open(path);
   EXPECT_FALSE(Prefs::HasKey("b"));
 }
 
@@ -196,7 +220,7 @@ TEST_F(PrefsTest, WithoutOpenTheStoreIsInMemoryAndCloseEmptiesIt) {
 }
 
 TEST_F(PrefsTest, UsesWriteAheadLogAndEveryWriteIsVisibleToAnotherConnection) {
-  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::Open(path);
   Prefs::SetInt("committed", 42);
 
   // A second connection sees the write at once: it was committed before SetInt returned.
@@ -221,7 +245,7 @@ TEST_F(PrefsTest, GarbageFileIsMovedAsideAndAFreshStoreStarts) {
   const std::string garbage = Garbage();
   WriteBytes(path, garbage);
 
-  EXPECT_TRUE(Prefs::Open(path));
+  Prefs::Open(path);
 
   std::vector<fs::path> damaged = DamagedFiles();
   ASSERT_EQ(damaged.size(), 1u);
@@ -234,7 +258,7 @@ TEST_F(PrefsTest, GarbageFileIsMovedAsideAndAFreshStoreStarts) {
   EXPECT_TRUE(Prefs::All().empty());
   Prefs::SetString("fresh", "works");
   Prefs::Close();
-  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::Open(path);
   EXPECT_EQ(Prefs::GetString("fresh"), "works");
   EXPECT_EQ(DamagedFiles().size(), 1u);
 }
@@ -243,10 +267,10 @@ TEST_F(PrefsTest, MovingAsideNeverOverwritesAnEarlierDamagedFile) {
   Clock::SetUtc(UtcTime(std::chrono::milliseconds(1700000000000)));
   WriteBytes(path, "first garbage, long enough to be looked at as a database header......");
   WriteBytes(path + "-wal", "wal of the first");
-  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::Open(path);
   Prefs::Close();
   WriteBytes(path, "second garbage, also long enough to be looked at as a database header");
-  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::Open(path);
 
   std::vector<fs::path> damaged = DamagedFiles();
   std::sort(damaged.begin(), damaged.end());
@@ -260,7 +284,7 @@ TEST_F(PrefsTest, MovingAsideNeverOverwritesAnEarlierDamagedFile) {
 }
 
 TEST_F(PrefsTest, CorruptDatabaseIsMovedAsideUntouched) {
-  ASSERT_TRUE(Prefs::Open(path));
+  Prefs::Open(path);
   for (int i = 0; i < 200; ++i) Prefs::SetString(fmt::format("key{:05}", i), std::string(200, 'v'));
   Prefs::Close();
   ASSERT_FALSE(fs::exists(path + "-wal"));
@@ -271,7 +295,7 @@ TEST_F(PrefsTest, CorruptDatabaseIsMovedAsideUntouched) {
   bytes.replace(4096, 2 * 4096, garbage.substr(0, 2 * 4096));
   WriteBytes(path, bytes);
 
-  EXPECT_TRUE(Prefs::Open(path));
+  Prefs::Open(path);
   std::vector<fs::path> damaged = DamagedFiles();
   ASSERT_EQ(damaged.size(), 1u);
   EXPECT_EQ(ReadBytes(damaged[0]), bytes);
@@ -288,16 +312,290 @@ TEST_F(PrefsTest, ForeignSchemaIsMovedAside) {
             SQLITE_OK);
   sqlite3_close(db);
 
-  EXPECT_TRUE(Prefs::Open(path));
+  Prefs::Open(path);
   EXPECT_EQ(DamagedFiles().size(), 1u);
   Prefs::SetInt("x", 1);
   EXPECT_EQ(Prefs::GetInt("x"), 1);
 }
 
-TEST_F(PrefsTest, UncreatableStoreFallsBackToMemory) {
+// Another program holding the write lock, as a second copy of the game or a database browser would.
+class OtherWriter {
+ public:
+  explicit OtherWriter(const std::string& path) {
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~OtherWriter() { sqlite3_close(db); }
+
+ private:
+  sqlite3* db = nullptr;
+};
+
+TEST_F(PrefsTest, AStoreLockedByAnotherProgramStopsTheGameAndIsLeftAlone) {
+  WriteStore();
+  {
+    OtherWriter other(path);
+    const auto before = Folder();
+    ExpectStartupError([&] { Prefs::Open(path); }, path + " is in use by another program");
+    EXPECT_EQ(Folder(), before) << "never moved aside, nothing created";
+    EXPECT_EQ(Prefs::GetInt("Gold", -1), -1) << "the refused store is not read either";
+    // Inspection still works: readers do not wait for the writer.
+    Prefs::OpenReadOnly(path);
+    EXPECT_EQ(Prefs::GetInt("Gold"), 777);
+  }
+  Prefs::Open(path);
+  EXPECT_EQ(Prefs::GetInt("Gold"), 777);
+  EXPECT_TRUE(DamagedFiles().empty());
+}
+
+TEST_F(PrefsTest, AReadOnlyStoreStopsTheGameAndIsLeftAlone) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+  WriteStore();
+  struct Case {
+    const char* what;
+    fs::path target;
+    fs::perms perms;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"file", path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+       path + " is read-only; nothing was changed"},
+      {"folder", dir, fs::perms::owner_read | fs::perms::owner_exec, "its folder is read-only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::perms old = fs::status(c.target).permissions();
+    const auto before = Folder();
+    fs::permissions(c.target, c.perms);
+    ExpectStartupError([&] { Prefs::Open(path); }, c.message);
+    EXPECT_EQ(Folder(), before);
+    // Inspection needs no write access at all.
+    Prefs::OpenReadOnly(path);
+    EXPECT_EQ(Prefs::GetInt("Gold"), 777);
+    Prefs::Close();
+    EXPECT_EQ(Folder(), before);
+    fs::permissions(c.target, old);
+  }
+}
+
+TEST_F(PrefsTest, InspectionReadsWithoutChangingAnything) {
+  // Missing: an empty store, and no file made.
+  Prefs::OpenReadOnly(path);
+  EXPECT_TRUE(Prefs::All().empty());
+  EXPECT_TRUE(fs::is_empty(dir));
+
+  WriteStore();
+  chmod(path.c_str(), 0444);
+  const auto before = Folder();
+  Prefs::OpenReadOnly(path);
+  EXPECT_EQ(Prefs::GetInt("Gold"), 777);
+  EXPECT_EQ(Prefs::All().size(), 2u);
+  Prefs::Close();
+  EXPECT_EQ(Folder(), before) << "no -wal or -shm left behind";
+  chmod(path.c_str(), 0644);
+
+  // A game killed with its log unmerged: the log's writes are part of the store.
+  Prefs::Open(path);
+  Prefs::SetInt("Gold", 778);
+  const std::string wal = ReadBytes(path + "-wal");
+  const std::string main = ReadBytes(path);
+  ASSERT_FALSE(wal.empty());
+  Prefs::Close();  // merges the log; put the killed state back
+  WriteBytes(path, main);
+  WriteBytes(path + "-wal", wal);
+  Prefs::OpenReadOnly(path);
+  EXPECT_EQ(Prefs::GetInt("Gold"), 778);
+  Prefs::Close();
+  EXPECT_EQ(ReadBytes(path), main);
+}
+
+TEST_F(PrefsTest, InspectionRefusesADamagedStoreAndLeavesItByteForByte) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"garbage", [&] { WriteBytes(path, Garbage()); }, "is damaged (not an SQLite database)"},
+      {"wrecked pages",
+       [&] {
+         Prefs::Open(path);
+         for (int i = 0; i < 200; ++i) Prefs::SetString(fmt::format("key{:05}", i), std::string(200, 'v'));
+         Prefs::Close();
+         std::string bytes = ReadBytes(path);
+         bytes.replace(4096, 2 * 4096, Garbage().substr(0, 2 * 4096));
+         WriteBytes(path, bytes);
+       },
+       "is damaged"},
+      {"another program's database",
+       [&] {
+         sqlite3* db = nullptr;
+         sqlite3_open(path.c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE scores (name TEXT)", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       },
+       "is damaged (it has no prefs table)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    c.make();
+    const auto before = Folder();
+    ExpectStartupError([&] { Prefs::OpenReadOnly(path); }, path + " " + c.message);
+    Prefs::Close();
+    EXPECT_EQ(Folder(), before) << "nothing moved aside, no side file";
+  }
+}
+
+TEST_F(PrefsTest, ATransactionCommitsItsWritesTogether) {
+  Prefs::Open(path);
+  Prefs::SetInt("Gold", 500);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  auto seen = [&](const char* key) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+    int value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    return value;
+  };
+  {
+    Prefs::Transaction purchase;
+    Prefs::SetInt("Gold", 200);
+    Prefs::SetInt("ATK", 3);
+    EXPECT_EQ(Prefs::GetInt("Gold"), 200) << "reads inside see the pending writes";
+    EXPECT_EQ(seen("Gold"), 500) << "nobody else sees them before the commit";
+    EXPECT_EQ(seen("ATK"), -1);
+    EXPECT_TRUE(purchase.Commit());
+  }
+  EXPECT_EQ(seen("Gold"), 200);
+  EXPECT_EQ(seen("ATK"), 3);
+
+  {
+    Prefs::Transaction abandoned;
+    Prefs::SetInt("Gold", 0);
+    Prefs::DeleteKey("ATK");
+  }
+  EXPECT_EQ(Prefs::GetInt("Gold"), 200) << "destroyed without Commit: rolled back";
+  EXPECT_EQ(Prefs::GetInt("ATK"), 3);
+
+  EXPECT_THROW(Prefs::Atomically([] {
+                 Prefs::SetInt("Gold", 1);
+                 throw std::runtime_error("the action failed half way");
+               }),
+               std::runtime_error);
+  EXPECT_EQ(Prefs::GetInt("Gold"), 200);
+  EXPECT_TRUE(Prefs::Atomically([] { Prefs::SetInt("Gem", 4); }));
+  EXPECT_EQ(seen("Gem"), 4);
+  sqlite3_close(other);
+}
+
+TEST_F(PrefsTest, InnerTransactionsJoinTheOuterOne) {
+  Prefs::Open(path);
+  {
+    Prefs::Transaction outer;
+    Prefs::SetInt("a", 1);
+    {
+      Prefs::Transaction inner;
+      Prefs::SetInt("b", 2);
+      EXPECT_TRUE(inner.Commit());
+    }
+    {
+      Prefs::Transaction gaveUp;
+      Prefs::SetInt("c", 3);
+      Prefs::SetInt("a", 10);
+    }
+    EXPECT_EQ(Prefs::GetInt("a"), 1) << "the abandoned inner one undid only its own writes";
+    EXPECT_FALSE(Prefs::HasKey("c"));
+    EXPECT_TRUE(Prefs::HasKey("b"));
+    // Only the outermost commit makes anything durable.
+    Prefs::Close();
+  }
+  Prefs::Open(path);
+  EXPECT_TRUE(Prefs::All().empty()) << "closing with the outer one open rolled everything back";
+  {
+    Prefs::Transaction outer;
+    Prefs::Atomically([] { Prefs::SetInt("b", 2); });
+    Prefs::SetInt("a", 1);
+    EXPECT_TRUE(outer.Commit());
+  }
+  Prefs::Close();
+  Prefs::Open(path);
+  EXPECT_EQ(Prefs::GetInt("a"), 1);
+  EXPECT_EQ(Prefs::GetInt("b"), 2);
+}
+
+TEST_F(PrefsTest, TheWriteObserverCountsEveryWrite) {
+  Prefs::Open(path);
+  std::vector<int64_t> seen;
+  Prefs::SetWriteObserver([&](int64_t n) { seen.push_back(n); });
+  Prefs::SetInt("a", 1);
+  Prefs::SetFloat("b", 1.5f);
+  {
+    Prefs::Transaction t;
+    Prefs::SetString("c", "x");
+    Prefs::DeleteKey("a");
+    t.Commit();
+  }
+  Prefs::GetInt("b");
+  Prefs::DeleteAll();
+  Prefs::SetWriteObserver(nullptr);
+  EXPECT_EQ(seen, (std::vector<int64_t>{1, 2, 3, 4, 5})) << "reads do not count";
+  EXPECT_EQ(Prefs::WriteCount(), 5);
+}
+
+// RINGWARDEN_ABORT_AFTER_WRITES ends the process right after the N-th write, as a kill would: what
+// was committed stays, a transaction still open is gone.
+TEST_F(PrefsTest, AbortAfterWritesEndsTheProcessAtThatWrite) {
+  struct Case {
+    const char* n;
+    std::map<std::string, int> stored;
+  };
+  const Case cases[] = {
+      {"1", {{"a", 1}}},
+      {"2", {{"a", 1}}},  // b is pending inside the transaction
+      {"3", {{"a", 1}}},
+      {"4", {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}},
+      {"9", {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}},  // never reached: the child returns on its own
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setenv("RINGWARDEN_ABORT_AFTER_WRITES", c.n, 1);
+      Prefs::Open(path);
+      Prefs::SetInt("a", 1);
+      {
+        Prefs::Transaction t;
+        Prefs::SetInt("b", 2);
+        Prefs::SetInt("c", 3);
+        t.Commit();
+      }
+      Prefs::SetInt("d", 4);
+      _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), std::string(c.n) == "9" ? 3 : 0);
+    Prefs::Open(path);
+    std::map<std::string, int> stored;
+    for (const Prefs::Entry& e : Prefs::All()) stored[e.key] = std::get<int>(e.value);
+    EXPECT_EQ(stored, c.stored);
+    Prefs::Close();
+  }
+}
+
+TEST_F(PrefsTest, UncreatableStoreStopsTheGameAndCreatesNothing) {
   std::string impossible = (dir / "no such folder" / "prefs.sqlite").string();
-  EXPECT_FALSE(Prefs::Open(impossible));
-  EXPECT_NE(Log::Recent().find(impossible), std::string::npos);
+  EXPECT_THAT([&] { Prefs::Open(impossible); },
+              ::testing::ThrowsMessage<StartupError>(::testing::HasSubstr(impossible)));
+  // The store is in memory until the program exits.
   Prefs::SetInt("still", 3);
   EXPECT_EQ(Prefs::GetInt("still"), 3);
   EXPECT_FALSE(fs::exists(dir / "no such folder"));

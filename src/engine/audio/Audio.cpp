@@ -12,6 +12,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -87,6 +91,54 @@ void Count(const AudioClip* clip) {
   else s.playCounts.emplace(clip->name, 1);
 }
 
+// The sound libraries under SDL (ALSA's, a sound server's client) print their own failures
+// straight to the process's standard error, a page per attempt to find a device. While the device
+// is opened, standard error goes to a temporary file instead; its lines then go to debug.log, and
+// the player's terminal gets our one line about running silent.
+class StderrCapture {
+ public:
+  StderrCapture() {
+    std::fflush(stderr);
+    file = std::tmpfile();
+    if (!file) return;
+    saved = dup(STDERR_FILENO);
+    if (saved < 0 || dup2(fileno(file), STDERR_FILENO) < 0) Restore();
+  }
+  ~StderrCapture() { Finish(); }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+
+  // Puts standard error back and logs what was caught, one info line per line.
+  void Finish() {
+    if (!file) return;
+    const bool captured = saved >= 0;
+    Restore();
+    if (captured) {
+      std::rewind(file);
+      char line[512];
+      while (std::fgets(line, sizeof line, file)) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        if (!text.empty()) Log::Info("Audio: {}", text);
+      }
+    }
+    std::fclose(file);
+    file = nullptr;
+  }
+
+ private:
+  void Restore() {
+    if (saved < 0) return;
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    saved = -1;
+  }
+
+  std::FILE* file = nullptr;
+  int saved = -1;
+};
+
 void FreeClips() {
   AudioState& s = State();
   for (auto& [path, clip] : s.clips) {
@@ -108,14 +160,20 @@ bool Audio::Init(bool silent) {
   const char* driver = std::getenv("SDL_AUDIODRIVER");
   if (silent || (driver && std::strcmp(driver, "dummy") == 0)) return false;
 
+  StderrCapture capture;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    capture.Finish();
     Log::Warning("Audio: no sound ({}); running silent", SDL_GetError());
     return false;
   }
   s.sdlAudioStarted = true;
   // Ogg support may also be built in; a failure here is only worth a note.
-  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) Log::Info("Audio: no Ogg decoder library: {}", Mix_GetError());
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  const bool ogg = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
+  const std::string oggError = ogg ? std::string() : Mix_GetError();
+  const bool opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+  capture.Finish();
+  if (!ogg) Log::Info("Audio: no Ogg decoder library: {}", oggError);
+  if (!opened) {
     Log::Warning("Audio: cannot open the sound device ({}); running silent", Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

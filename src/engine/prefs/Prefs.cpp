@@ -1,6 +1,10 @@
 #include "engine/prefs/Prefs.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +16,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/StartupError.h"
 
 namespace engine {
 
@@ -39,9 +44,24 @@ struct Store {
   sqlite3* db = nullptr;
   Statements st;
   std::string path;  // empty for the in-memory store
+  int transactionDepth = 0;
+  uint64_t generation = 0;  // changes whenever a store is opened or closed
 };
 
 Store store;
+
+// The kill-test hooks.
+struct WriteHooks {
+  int64_t count = 0;
+  int64_t abortAfter = 0;  // 0: never
+  std::function<void(int64_t)> observer;
+};
+
+WriteHooks hooks;
+
+// Runs at open and at run time: a single-row commit by the prefs tool takes far less, and a store
+// held longer by another program must not stall every frame that writes.
+constexpr int kBusyTimeoutMs = 250;
 
 // Resets a cached statement when the operation using it ends, whatever way it ends.
 class StatementUse {
@@ -68,9 +88,12 @@ void FinalizeAll(Statements& st) {
 
 void CloseStore() {
   FinalizeAll(store.st);
+  // Closing with a transaction open rolls it back, as a crash would.
   if (store.db) sqlite3_close(store.db);
   store.db = nullptr;
   store.path.clear();
+  store.transactionDepth = 0;
+  ++store.generation;
 }
 
 std::string ErrorText(sqlite3* db, int rc) {
@@ -78,11 +101,18 @@ std::string ErrorText(sqlite3* db, int rc) {
   return fmt::format("{} ({})", sqlite3_errstr(rc), rc);
 }
 
-// Why a store could not be used; code is the SQLite result that failed.
+// Why a store could not be used; code is the SQLite result that failed. damaged is set only when
+// the file itself is proven bad (its bytes or its schema), the one case where it may be moved aside.
 struct Failure {
   int code = SQLITE_OK;
   std::string reason;
+  bool damaged = false;
 };
+
+bool IsDamageCode(int code) {
+  int primary = code & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
 
 bool Exec(sqlite3* db, const char* sql, Failure& failure) {
   char* message = nullptr;
@@ -90,6 +120,7 @@ bool Exec(sqlite3* db, const char* sql, Failure& failure) {
   if (rc == SQLITE_OK) return true;
   failure.code = rc;
   failure.reason = fmt::format("{}: {} ({})", sql, message ? message : sqlite3_errstr(rc), rc);
+  failure.damaged = IsDamageCode(rc);
   sqlite3_free(message);
   return false;
 }
@@ -99,6 +130,8 @@ bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** out, Failure& failure)
   if (rc == SQLITE_OK) return true;
   failure.code = rc;
   failure.reason = fmt::format("{}: {}", sql, ErrorText(db, rc));
+  // Our own statements fail to compile only against another schema.
+  failure.damaged = IsDamageCode(rc) || (rc & 0xFF) == SQLITE_ERROR;
   return false;
 }
 
@@ -121,14 +154,75 @@ bool QuickCheck(sqlite3* db, Failure& failure) {
   if (first.size() > 200) first = first.substr(0, 200) + "...";
   failure.code = rc == SQLITE_ROW ? SQLITE_CORRUPT : rc;
   failure.reason = rc == SQLITE_ROW ? "quick_check: " + first : "quick_check: " + ErrorText(db, rc);
+  failure.damaged = rc == SQLITE_ROW || IsDamageCode(rc);
   return false;
 }
 
+// How a store is opened: by the game (read-write, write-ahead log, schema created, writability
+// checked) or for inspection (read-only, nothing in the file or its folder changed).
+enum class Mode { Game, Inspect };
+
+// SQLite's URI for path with the given query; '%', '?' and '#' in the path are escaped.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + query;
+}
+
+bool PrepareStatements(sqlite3* db, Statements& st, Failure& failure) {
+  return Prepare(db, "SELECT type, value FROM prefs WHERE key = ?1", &st.get, failure) &&
+         Prepare(db,
+                 "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                 "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                 &st.set, failure) &&
+         Prepare(db, "SELECT 1 FROM prefs WHERE key = ?1", &st.has, failure) &&
+         Prepare(db, "DELETE FROM prefs WHERE key = ?1", &st.remove, failure) &&
+         Prepare(db, "DELETE FROM prefs", &st.removeAll, failure) &&
+         Prepare(db, "SELECT key, type, value FROM prefs ORDER BY key", &st.all, failure);
+}
+
+// The number of rows of a one-column count query, or -1 (failure set).
+int64_t Count(sqlite3* db, const char* sql, Failure& failure) {
+  sqlite3_stmt* stmt = nullptr;
+  if (!Prepare(db, sql, &stmt, failure)) return -1;
+  int rc = sqlite3_step(stmt);
+  int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+  if (rc != SQLITE_ROW) {
+    failure.code = rc;
+    failure.reason = fmt::format("{}: {}", sql, ErrorText(db, rc));
+    failure.damaged = IsDamageCode(rc);
+  }
+  sqlite3_finalize(stmt);
+  return n;
+}
+
+// Takes the write lock and gives it back at once: a store that another program holds, or that
+// cannot be written, is found here rather than at the first write of a session.
+bool CheckWritable(sqlite3* db, Failure& failure) {
+  if (!Exec(db, "BEGIN IMMEDIATE", failure)) return false;
+  return Exec(db, "ROLLBACK", failure);
+}
+
 // Opens the database at path (":memory:" for the in-memory store) with its settings, schema and
-// statements. On failure nothing stays open.
-bool OpenStore(const std::string& path, Failure& failure) {
+// statements. On failure nothing stays open. An inspected file without the prefs table and without
+// any other table fails with code SQLITE_EMPTY: it is an empty store.
+bool OpenStore(const std::string& path, Mode mode, bool noCompanions, Failure& failure) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = SQLITE_OK;
+  if (mode == Mode::Game) {
+    rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  } else {
+    // Without a log beside it the file holds every committed write, and an immutable open reads it
+    // without creating the -wal and -shm files that a plain read-only open leaves behind.
+    const std::string uri = FileUri(path, noCompanions ? "immutable=1" : "mode=ro");
+    rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  }
   if (rc != SQLITE_OK) {
     failure.code = rc;
     failure.reason = "open: " + ErrorText(db, rc);
@@ -139,27 +233,40 @@ bool OpenStore(const std::string& path, Failure& failure) {
   // Until the file has passed every check, closing must not checkpoint a write-ahead log into it and
   // delete the log: a damaged store is kept byte for byte.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  // Another process (the prefs tool) may be writing for a moment.
-  sqlite3_busy_timeout(db, 2000);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
   Statements st;
   bool ok = true;
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    failure.code = SQLITE_READONLY;
-    failure.reason = "open: the file is read-only";
-    ok = false;
+  if (mode == Mode::Game) {
+    if (sqlite3_db_readonly(db, "main") == 1) {
+      failure.code = SQLITE_READONLY;
+      failure.reason = "open: the file is read-only";
+      ok = false;
+    }
+    // The check comes before the journal switch, which would rewrite the header of a damaged file.
+    ok = ok && QuickCheck(db, failure) && Exec(db, "PRAGMA journal_mode=WAL", failure) &&
+         Exec(db, "PRAGMA synchronous=FULL", failure) && Exec(db, kSchema, failure) &&
+         PrepareStatements(db, st, failure) && CheckWritable(db, failure);
+  } else {
+    ok = QuickCheck(db, failure);
+    int64_t ours = ok ? Count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+                              failure)
+                      : -1;
+    ok = ours >= 0;
+    if (ours == 0) {
+      int64_t others = Count(db, "SELECT count(*) FROM sqlite_master", failure);
+      ok = false;
+      if (others == 0) {
+        failure.code = SQLITE_EMPTY;
+        failure.reason = "empty";
+      } else if (others > 0) {
+        failure.code = SQLITE_ERROR;
+        failure.reason = "it has no prefs table";
+        failure.damaged = true;
+      }
+    }
+    ok = ok && PrepareStatements(db, st, failure);
   }
-  ok = ok && Exec(db, "PRAGMA journal_mode=WAL", failure) && Exec(db, "PRAGMA synchronous=FULL", failure) &&
-       QuickCheck(db, failure) && Exec(db, kSchema, failure);
-  ok = ok && Prepare(db, "SELECT type, value FROM prefs WHERE key = ?1", &st.get, failure) &&
-       Prepare(db,
-               "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-               "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
-               &st.set, failure) &&
-       Prepare(db, "SELECT 1 FROM prefs WHERE key = ?1", &st.has, failure) &&
-       Prepare(db, "DELETE FROM prefs WHERE key = ?1", &st.remove, failure) &&
-       Prepare(db, "DELETE FROM prefs", &st.removeAll, failure) &&
-       Prepare(db, "SELECT key, type, value FROM prefs ORDER BY key", &st.all, failure);
   if (!ok) {
     FinalizeAll(st);
     sqlite3_close(db);
@@ -169,12 +276,13 @@ bool OpenStore(const std::string& path, Failure& failure) {
   store.db = db;
   store.st = st;
   store.path = path == ":memory:" ? "" : path;
+  ++store.generation;
   return true;
 }
 
 void OpenMemoryStore() {
   Failure failure;
-  if (!OpenStore(":memory:", failure)) Log::Error("Prefs: cannot create the in-memory store: {}", failure.reason);
+  if (!OpenStore(":memory:", Mode::Game, false, failure)) Log::Error("Prefs: cannot create the in-memory store: {}", failure.reason);
 }
 
 Store& Active() {
@@ -254,12 +362,8 @@ bool HeaderLooksWrong(const std::string& path, Failure& failure) {
   if (got == 16 && std::memcmp(header, "SQLite format 3", 16) == 0) return false;
   failure.code = SQLITE_NOTADB;
   failure.reason = "not an SQLite database";
+  failure.damaged = true;
   return true;
-}
-
-bool IsBusy(int code) {
-  int primary = code & 0xFF;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 std::optional<Prefs::Type> TypeFromName(const unsigned char* text) {
@@ -302,12 +406,54 @@ void BindKey(sqlite3_stmt* stmt, const std::string& key) {
 }
 
 // Runs the upsert with the value already bound to ?3.
-void StepSet(const std::string& key, Prefs::Type type) {
+bool StepSet(const std::string& key, Prefs::Type type) {
   sqlite3_stmt* stmt = store.st.set;
   BindKey(stmt, key);
   sqlite3_bind_text(stmt, 2, kTypeNames[static_cast<int>(type)], -1, SQLITE_STATIC);
   int rc = sqlite3_step(stmt);
-  if (rc != SQLITE_DONE) Log::Error("Prefs: cannot write {}: {}", key, ErrorText(store.db, rc));
+  if (rc == SQLITE_DONE) return true;
+  Log::Error("Prefs: cannot write {}: {}", key, ErrorText(store.db, rc));
+  return false;
+}
+
+// Counts a write that reached the database, after its statement is reset.
+bool AfterWrite(bool written) {
+  if (!written) return false;
+  ++hooks.count;
+  if (hooks.observer) hooks.observer(hooks.count);
+  if (hooks.abortAfter > 0 && hooks.count == hooks.abortAfter && !store.path.empty()) _exit(0);
+  return true;
+}
+
+// RINGWARDEN_ABORT_AFTER_WRITES: a positive whole number, or nothing.
+int64_t AbortAfterFromEnvironment() {
+  const char* text = std::getenv("RINGWARDEN_ABORT_AFTER_WRITES");
+  if (!text || !*text) return 0;
+  int64_t n = 0;
+  const char* end = text + std::strlen(text);
+  auto [ptr, ec] = std::from_chars(text, end, n);
+  if (ec != std::errc() || ptr != end || n < 1) {
+    Log::Warning("Prefs: RINGWARDEN_ABORT_AFTER_WRITES must be a positive whole number; ignored");
+    return 0;
+  }
+  return n;
+}
+
+// The one-line message of a store that Open must leave alone.
+std::string RefusalText(const std::string& path, const Failure& failure) {
+  const int primary = failure.code & 0xFF;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    return fmt::format("{} is in use by another program (is the game already running?); nothing was changed", path);
+  const bool exists = PathExists(path);
+  const fs::path folder = fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path();
+  if (exists && access(path.c_str(), W_OK) != 0) return fmt::format("{} is read-only; nothing was changed", path);
+  if (access(folder.c_str(), W_OK) != 0) {
+    return exists ? fmt::format("{} cannot be written: its folder is read-only; nothing was changed", path)
+                  : fmt::format("cannot create the preference store {}: its folder is read-only or missing", path);
+  }
+  if (primary == SQLITE_READONLY) return fmt::format("{} is read-only; nothing was changed", path);
+  if (!exists) return fmt::format("cannot create the preference store {} ({})", path, failure.reason);
+  return fmt::format("{} cannot be used ({}); nothing was changed", path, failure.reason);
 }
 
 // The row of key when it holds the wanted type; the statement stays on the row until use ends.
@@ -321,32 +467,43 @@ bool FindTyped(const std::string& key, Prefs::Type wanted) {
 
 }  // namespace
 
-bool Prefs::Open(const std::string& path) {
+void Prefs::Open(const std::string& path) {
   CloseStore();
   const std::vector<std::string> companions = ExistingCompanions(path);
   Failure failure;
-  if (!HeaderLooksWrong(path, failure) && OpenStore(path, failure)) return true;
-
-  if (IsBusy(failure.code)) {
-    // A store in use by another process is not damaged: leave it alone.
-    Log::Error("Prefs: {} is in use ({}); keeping preferences in memory", path, failure.reason);
-    OpenMemoryStore();
-    return false;
-  }
-  if (PathExists(path)) {
+  const bool opened = !HeaderLooksWrong(path, failure) && OpenStore(path, Mode::Game, companions.empty(), failure);
+  if (!opened) {
+    // Only a file proven bad is moved aside; one that is merely locked or read-only holds the
+    // player's progress and is left exactly as it is.
+    if (!failure.damaged || !PathExists(path)) throw StartupError(RefusalText(path, failure));
     std::string moved = MoveAside(path, companions);
-    if (moved.empty()) {
-      OpenMemoryStore();
-      return false;
-    }
+    if (moved.empty())
+      throw StartupError(fmt::format("{} is damaged ({}) and cannot be moved aside; nothing was changed", path,
+                                     failure.reason));
     Log::Warning("Prefs: damaged store {} moved aside to {} ({}); starting a fresh store", path, moved,
                  failure.reason);
+    Failure fresh;
+    if (!OpenStore(path, Mode::Game, true, fresh)) throw StartupError(RefusalText(path, fresh));
   }
-  Failure fresh;
-  if (OpenStore(path, fresh)) return true;
-  Log::Error("Prefs: cannot create a store at {} ({}); keeping preferences in memory", path, fresh.reason);
-  OpenMemoryStore();
-  return false;
+  hooks.count = 0;
+  hooks.abortAfter = AbortAfterFromEnvironment();
+}
+
+void Prefs::OpenReadOnly(const std::string& path) {
+  CloseStore();
+  std::error_code ec;
+  if (!PathExists(path)) return;  // nothing stored yet: the empty in-memory store
+  if (!fs::is_regular_file(path, ec)) throw StartupError(fmt::format("{} is not a file", path));
+  Failure failure;
+  const bool opened = !HeaderLooksWrong(path, failure) &&
+                      OpenStore(path, Mode::Inspect, ExistingCompanions(path).empty(), failure);
+  if (opened || failure.code == SQLITE_EMPTY) return;
+  const int primary = failure.code & 0xFF;
+  if (failure.damaged)
+    throw StartupError(fmt::format("{} is damaged ({}); nothing was changed", path, failure.reason));
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    throw StartupError(fmt::format("{} is in use by another program; nothing was changed", path));
+  throw StartupError(fmt::format("{} cannot be read ({})", path, failure.reason));
 }
 
 void Prefs::Close() {
@@ -368,23 +525,35 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
   return FindTyped(key, Type::String) ? ColumnString(store.st.get, 1) : defaultValue;
 }
 
-void Prefs::SetInt(const std::string& key, int value) {
-  StatementUse use(Active().st.set);
-  sqlite3_bind_int64(store.st.set, 3, value);
-  StepSet(key, Type::Int);
+bool Prefs::SetInt(const std::string& key, int value) {
+  bool written = false;
+  {
+    StatementUse use(Active().st.set);
+    sqlite3_bind_int64(store.st.set, 3, value);
+    written = StepSet(key, Type::Int);
+  }
+  return AfterWrite(written);
 }
 
-void Prefs::SetFloat(const std::string& key, float value) {
-  StatementUse use(Active().st.set);
-  // The float's own double value, so reading it back as a float gives the same bits.
-  sqlite3_bind_double(store.st.set, 3, static_cast<double>(value));
-  StepSet(key, Type::Float);
+bool Prefs::SetFloat(const std::string& key, float value) {
+  bool written = false;
+  {
+    StatementUse use(Active().st.set);
+    // The float's own double value, so reading it back as a float gives the same bits.
+    sqlite3_bind_double(store.st.set, 3, static_cast<double>(value));
+    written = StepSet(key, Type::Float);
+  }
+  return AfterWrite(written);
 }
 
-void Prefs::SetString(const std::string& key, const std::string& value) {
-  StatementUse use(Active().st.set);
-  sqlite3_bind_text(store.st.set, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-  StepSet(key, Type::String);
+bool Prefs::SetString(const std::string& key, const std::string& value) {
+  bool written = false;
+  {
+    StatementUse use(Active().st.set);
+    sqlite3_bind_text(store.st.set, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    written = StepSet(key, Type::String);
+  }
+  return AfterWrite(written);
 }
 
 bool Prefs::HasKey(const std::string& key) {
@@ -393,17 +562,25 @@ bool Prefs::HasKey(const std::string& key) {
   return sqlite3_step(store.st.has) == SQLITE_ROW;
 }
 
-void Prefs::DeleteKey(const std::string& key) {
-  StatementUse use(Active().st.remove);
-  BindKey(store.st.remove, key);
-  int rc = sqlite3_step(store.st.remove);
+bool Prefs::DeleteKey(const std::string& key) {
+  int rc = SQLITE_OK;
+  {
+    StatementUse use(Active().st.remove);
+    BindKey(store.st.remove, key);
+    rc = sqlite3_step(store.st.remove);
+  }
   if (rc != SQLITE_DONE) Log::Error("Prefs: cannot delete {}: {}", key, ErrorText(store.db, rc));
+  return AfterWrite(rc == SQLITE_DONE);
 }
 
-void Prefs::DeleteAll() {
-  StatementUse use(Active().st.removeAll);
-  int rc = sqlite3_step(store.st.removeAll);
+bool Prefs::DeleteAll() {
+  int rc = SQLITE_OK;
+  {
+    StatementUse use(Active().st.removeAll);
+    rc = sqlite3_step(store.st.removeAll);
+  }
   if (rc != SQLITE_DONE) Log::Error("Prefs: cannot delete all keys: {}", ErrorText(store.db, rc));
+  return AfterWrite(rc == SQLITE_DONE);
 }
 
 std::vector<Prefs::Entry> Prefs::All() {
@@ -426,6 +603,82 @@ std::optional<Prefs::Entry> Prefs::Find(const std::string& key) {
   std::optional<Type> type = TypeFromName(sqlite3_column_text(stmt, 0));
   if (!type) return std::nullopt;
   return Entry{key, *type, ColumnValue(stmt, 1, *type)};
+}
+
+namespace {
+
+// Runs sql on the open store; false with a debug-log line when it fails.
+bool Run(const std::string& sql) {
+  char* message = nullptr;
+  int rc = sqlite3_exec(store.db, sql.c_str(), nullptr, nullptr, &message);
+  if (rc != SQLITE_OK)
+    Log::Error("Prefs: {}: {} ({})", sql, message ? message : sqlite3_errstr(rc), rc);
+  sqlite3_free(message);
+  return rc == SQLITE_OK;
+}
+
+std::string SavepointName(int depth) {
+  return fmt::format("rw_{}", depth);
+}
+
+}  // namespace
+
+Prefs::Transaction::Transaction() {
+  Active();
+  depth = store.transactionDepth + 1;
+  generation = store.generation;
+  if (depth == 1) {
+    // The write lock up front, so the first write cannot find a newer snapshot; a deferred begin,
+    // which cannot fail on a lock, keeps the writes together should another program hold it now.
+    char* message = nullptr;
+    if (sqlite3_exec(store.db, "BEGIN IMMEDIATE", nullptr, nullptr, &message) != SQLITE_OK) {
+      Log::Warning("Prefs: BEGIN IMMEDIATE: {}; beginning a deferred transaction", message ? message : "");
+      Run("BEGIN");
+    }
+    sqlite3_free(message);
+  } else {
+    Run("SAVEPOINT " + SavepointName(depth));
+  }
+  store.transactionDepth = depth;
+}
+
+Prefs::Transaction::~Transaction() {
+  if (finished || generation != store.generation || depth != store.transactionDepth) return;
+  if (depth == 1) {
+    Run("ROLLBACK");
+  } else {
+    Run("ROLLBACK TO " + SavepointName(depth));
+    Run("RELEASE " + SavepointName(depth));
+  }
+  store.transactionDepth = depth - 1;
+}
+
+bool Prefs::Transaction::Commit() {
+  if (finished) return false;
+  if (generation != store.generation) {
+    Log::Error("Prefs: a transaction outlived its store; its writes are gone");
+    finished = true;
+    return false;
+  }
+  if (depth != store.transactionDepth) {
+    Log::Error("Prefs: a transaction committed while an inner one is open; it stays open");
+    return false;
+  }
+  finished = true;
+  store.transactionDepth = depth - 1;
+  if (depth > 1) return Run("RELEASE " + SavepointName(depth));
+  if (Run("COMMIT")) return true;
+  // A failed commit may leave the transaction open; the writes are undone either way.
+  if (!sqlite3_get_autocommit(store.db)) Run("ROLLBACK");
+  return false;
+}
+
+void Prefs::SetWriteObserver(std::function<void(int64_t)> observer) {
+  hooks.observer = std::move(observer);
+}
+
+int64_t Prefs::WriteCount() {
+  return hooks.count;
 }
 
 }  // namespace engine

@@ -1,9 +1,14 @@
 #pragma once
 // The preference store: a persistent key-value store of ints, floats and texts on SQLite.
-// Every write is its own committed transaction before the call returns (write-ahead log, full sync).
-// A database that cannot be opened or is damaged is moved aside (never overwritten) with a debug-log
-// line, and the game continues with an empty store. Without Open the store lives in memory.
+// Outside a transaction every write is its own committed transaction before the call returns
+// (write-ahead log, full sync); a Transaction groups several writes into one commit. A damaged
+// database is moved aside (never overwritten) with a debug-log line, and the game continues with a
+// fresh store. An intact store that cannot be written is never moved aside: opening it stops the
+// game with a StartupError instead of a session whose progress would be lost. Without Open the
+// store lives in memory.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -20,29 +25,71 @@ class Prefs {
     std::variant<int, float, std::string> value;
   };
 
-  // Opens (creating) the store at path; closes any store open before. A file that is not a usable
-  // store (cannot be opened, not a database, fails the quick check, foreign schema) is renamed to
-  // path + ".damaged-YYYYMMDD-HHMMSS" (with its -wal/-shm) and a fresh store is created. Returns
-  // false when no store could be used at path (the store then lives in memory); a store locked by
-  // another process is left alone.
-  static bool Open(const std::string& path);
-  // Closes the file; the store falls back to an empty in-memory one.
+  // Opens (creating) the store at path for reading and writing; closes any store open before.
+  // A damaged file (not an SQLite database, fails the quick check, foreign schema) is renamed to
+  // path + ".damaged-YYYYMMDD-HHMMSS" (with its -wal/-shm) and a fresh store is created.
+  // Throws StartupError, naming the file and leaving it as it was, when the store is intact but
+  // cannot be written (a read-only file or folder), is locked by another program, cannot be
+  // created, or is damaged but cannot be moved aside. The store then lives in memory.
+  static void Open(const std::string& path);
+  // Opens the store at path for inspection: read-only, no journal switch, no table creation, no
+  // file created or moved aside. A missing or empty file reads as an empty store. Throws
+  // StartupError naming the file when it is damaged, not a preference store, or cannot be read.
+  static void OpenReadOnly(const std::string& path);
+  // Closes the file, rolling back an unfinished transaction; the store falls back to an empty
+  // in-memory one.
   static void Close();
 
   // A key that is missing, or stored with another type, gives the default.
   static int GetInt(const std::string& key, int defaultValue = 0);
   static float GetFloat(const std::string& key, float defaultValue = 0.0f);
   static std::string GetString(const std::string& key, const std::string& defaultValue = "");
-  static void SetInt(const std::string& key, int value);
-  static void SetFloat(const std::string& key, float value);
-  static void SetString(const std::string& key, const std::string& value);
+  // The writes return false (with a debug-log line) when the database refused them.
+  static bool SetInt(const std::string& key, int value);
+  static bool SetFloat(const std::string& key, float value);
+  static bool SetString(const std::string& key, const std::string& value);
   static bool HasKey(const std::string& key);
-  static void DeleteKey(const std::string& key);
-  static void DeleteAll();
+  static bool DeleteKey(const std::string& key);
+  static bool DeleteAll();
 
   // Every entry, sorted by key.
   static std::vector<Entry> All();
   static std::optional<Entry> Find(const std::string& key);
+
+  // Several writes committed together: a kill or a failure at any point leaves the store either
+  // before all of them or after all of them. Reads inside see the pending writes. Transactions
+  // nest: an inner one joins the outer one, so its writes commit with the outermost; an inner one
+  // destroyed without Commit undoes only its own writes. An outermost one destroyed without
+  // Commit undoes everything it wrote.
+  class Transaction {
+   public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    // Commits (outermost) or hands the writes to the enclosing transaction. False (logged) when
+    // the database refused the commit: the writes are then rolled back.
+    bool Commit();
+
+   private:
+    int depth = 0;
+    uint64_t generation = 0;
+    bool finished = false;
+  };
+  // Runs fn inside a Transaction and commits it; an exception from fn rolls everything back.
+  template <typename Fn>
+  static bool Atomically(Fn&& fn) {
+    Transaction transaction;
+    fn();
+    return transaction.Commit();
+  }
+
+  // For kill tests. Every write that reached the database (Set*, DeleteKey, DeleteAll; committed
+  // outside a transaction, pending inside one) counts, from 1 after each Open. The observer is
+  // called after each with its number. With RINGWARDEN_ABORT_AFTER_WRITES=N in the environment,
+  // a store opened by Open ends the process with _exit(0) right after write N, as a kill would.
+  static void SetWriteObserver(std::function<void(int64_t write)> observer);
+  static int64_t WriteCount();
 };
 
 }  // namespace engine

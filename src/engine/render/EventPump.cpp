@@ -12,7 +12,7 @@ PlatformEvents EventPump::Pump(const Renderer& renderer) {
   if (renderer.IsOffscreen() || !SDL_WasInit(SDL_INIT_EVENTS)) return result;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    Input::HandleSdlEvent(event, renderer);
+    Input::HandleSdlEvent(event);
     switch (event.type) {
       case SDL_QUIT:
       case SDL_APP_TERMINATING:

@@ -291,6 +291,18 @@ Vector2 Renderer::NormalizedToLogical(float x, float y) const {
                          static_cast<int>(std::lround(y * static_cast<float>(h))));
 }
 
+Vector2 Renderer::LogicalToWindow(Vector2 logical) const {
+  const Impl& d = *impl;
+  if (!d.window || !d.renderer) return logical;
+  int x = 0, y = 0;
+  SDL_RenderLogicalToWindow(d.renderer, logical.x, logical.y, &x, &y);
+  return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+uint32_t Renderer::WindowId() const {
+  return impl->window ? SDL_GetWindowID(impl->window) : 0;
+}
+
 float Renderer::PixelScale() const {
   return impl->pixelScale;
 }

@@ -6,6 +6,7 @@
 //
 // Loaded textures and text caches belong to the renderer and live until it closes.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,11 @@ class Renderer {
   // position (0..1 across the window) to logical px.
   Vector2 WindowToLogical(int x, int y) const;
   Vector2 NormalizedToLogical(float x, float y) const;
+  // The other way: the window pixel (as SDL reports mouse positions before it maps them) at a
+  // logical point, through the letterbox; the point itself off screen.
+  Vector2 LogicalToWindow(Vector2 logical) const;
+  // The window's SDL id, for events addressed to it; 0 off screen.
+  uint32_t WindowId() const;
   // Output pixels per logical px (1 off screen).
   float PixelScale() const;
 

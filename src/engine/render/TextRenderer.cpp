@@ -69,25 +69,35 @@ float TextRenderer::Layout::Height(float lineSpacing) const {
   return static_cast<float>(fontHeight) + static_cast<float>(lines.size() - 1) * static_cast<float>(lineSkip) * lineSpacing;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* sdlRenderer) : renderer(sdlRenderer) {}
+TextRenderer::TextRenderer(SDL_Renderer* sdlRenderer) : renderer(sdlRenderer) {
+  // Read now rather than at the first text: without the regular face the game could not show a
+  // word, so it stops at start with a message naming the file. The bold face falls back to it.
+  auto load = [](FontFile& face) -> std::string {
+    if (!Resources::Exists(face.resource, {".ttf"})) return "missing";
+    std::ifstream in(Resources::Resolve(face.resource, {".ttf"}), std::ios::binary);
+    face.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (face.bytes.empty()) return "cannot be read";
+    if (TTF_WasInit()) {
+      SDL_RWops* rw = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
+      TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, 16) : nullptr;
+      if (!font) return fmt::format("not a font SDL_ttf can open ({})", TTF_GetError());
+      TTF_CloseFont(font);
+    }
+    face.loaded = true;
+    return "";
+  };
+  const std::string regularProblem = load(regular);
+  if (!regularProblem.empty()) Resources::Reject(regular.resource, ".ttf", regularProblem);
+  const std::string boldProblem = load(bold);
+  if (!boldProblem.empty())
+    Log::Warning("Renderer: {}: {}; bold text uses the regular font", Resources::FileName(bold.resource, ".ttf"),
+                 boldProblem);
+  fontsReady = true;
+}
 
 TextRenderer::~TextRenderer() = default;
 
 bool TextRenderer::Ready() {
-  if (fontsTried) return fontsReady;
-  fontsTried = true;
-  for (FontFile* face : {&regular, &bold}) {
-    // Resolve reports a missing file itself.
-    std::string file = Resources::Resolve(face->resource, {".ttf"});
-    if (file.empty()) continue;
-    std::ifstream in(file, std::ios::binary);
-    face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    face->loaded = !face->bytes.empty();
-    if (!face->loaded) Log::Warning("Renderer: cannot read font {}", file);
-  }
-  fontsReady = regular.loaded;
-  if (!fontsReady) Log::Error("Renderer: no font; text will not be drawn");
-  else if (!bold.loaded) Log::Warning("Renderer: no bold font; bold text uses the regular one");
   return fontsReady;
 }
 

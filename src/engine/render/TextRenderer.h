@@ -31,7 +31,8 @@ class TextRenderer {
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
 
-  // False (reported once) when the fonts cannot be loaded; text then measures as zero and draws nothing.
+  // The constructor reads the fonts and throws StartupError naming the file when the regular one is
+  // missing or unusable (a missing bold one falls back to it), so a renderer always has its fonts.
   bool Ready();
 
   // Size of the text block in logical px; wrapWidth > 0 wraps to that width.
@@ -96,7 +97,6 @@ class TextRenderer {
   SDL_Renderer* renderer;
   FontFile regular{"Fonts/DejaVuSans", {}, false};
   FontFile bold{"Fonts/DejaVuSans-Bold", {}, false};
-  bool fontsTried = false;
   bool fontsReady = false;
 
   LruCache<FontHandle> fonts{32};

@@ -6,8 +6,8 @@ enum class ATTACK_ORIGIN {
   TURRET = 0,            // a turret shot's direct hit
   ENEMY = 1,             // dealt by no current source
   REFLECT = 2,           // an enemy's own strike, returned by the turret's damage-return line
-  SATELLITE = 3,         // fireballs, land bombs, missiles
-  BOMB = 4,              // dealt by no current source; counted by the bomb-slow card if one ever does
+  SATELLITE = 3,         // fireballs, missiles
+  BOMB = 4,              // land bombs: a satellite stun, and the bomb-slow card's slow
   REVIVE = 5,            // the turret's revive blast
   BOUNCE = 6,            // a turret shot after it bounced on to a further enemy
   DEAD_EXPLOSION = 7,    // a dying enemy's explosion

@@ -6,7 +6,8 @@
 //   start:    turret, the other parts (the card weapons, afresh from the satellite lines as they
 //             are now, in the order they were added), wave generator, then `started`;
 //   revive:   the turret clears what stands in its range and starts again, then `revived`;
-//   stop:     the wave generator stops, the other parts go, then `stopped`.
+//   stop:     the wave generator stops, the other parts go, then `stopped`;
+//   upgrade values changed (a research, a card): the turret re-reads its lines.
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 
 void DeveloperKeys::Update() {
   using engine::Input;
-  if (!enabled || !game) return;
+  if (!Input::DeveloperKeys() || !game) return;
   GameManager& gm = *game;
   if (Input::GetKeyDown("Space")) gm.InitGame();
   if (Input::GetKeyDown("R")) gm.Retrive();

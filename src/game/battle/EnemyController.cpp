@@ -379,6 +379,9 @@ void EnemyController::Damage(float damage, ATTACK_ORIGIN origin) {
         pushedBackTimer = 0;
         break;
       case ATTACK_ORIGIN::BOMB:
+        // A land bomb stuns like every satellite weapon, and its card slows what it hits once the
+        // stun ends.
+        StunEnemyBySatellite();
         BombSlowEnemy();
         break;
       default:
@@ -503,17 +506,17 @@ void EnemyController::Die() {
     const float bossBonus = BattleValues::CoinLine(3);
     if (bossBonus > 0) {
       const int amount = static_cast<int>(bossBonus);
-      gm->GenerateBonus(amount, fmt::format("Boss Killed Bonus: +{}", amount), GiftItem::TYPE::GOLD);
+      gm->GenerateBonus(amount, "Boss Killed Bonus: +" + NumberFormat::Amount(amount), GiftItem::TYPE::GOLD);
     }
     if (gm->enemyGenerator) gm->enemyGenerator->bossKilled.Emit();
   }
   if (gm->currentKilledEnemy % 100 == 0 && BattleValues::CoinLine(2) > 0) {
     const int amount = static_cast<int>(BattleValues::CoinLine(2));
-    gm->GenerateBonus(amount, fmt::format("Enemies Killed Bonus: +{}", amount), GiftItem::TYPE::GOLD);
+    gm->GenerateBonus(amount, "Enemies Killed Bonus: +" + NumberFormat::Amount(amount), GiftItem::TYPE::GOLD);
   }
   if (gm->currentKilledEnemy % 50 == 0) {
     const int amount = static_cast<int>(BattleValues::ResearchValue("COIN_PER_50_KILL"));
-    if (amount > 0) gm->GenerateBonus(amount, fmt::format("Enemies Killed Bonus: +{}", amount), GiftItem::TYPE::COIN);
+    if (amount > 0) gm->GenerateBonus(amount, "Enemies Killed Bonus: +" + NumberFormat::Amount(amount), GiftItem::TYPE::COIN);
   }
 
   gm->currentKilledEnemyInWave += 1;

@@ -1,3 +1,4 @@
+#include "game/core/NumberFormat.h"
 #include "game/battle/EnemyGenerator.h"
 
 #include <algorithm>
@@ -137,21 +138,21 @@ void EnemyGenerator::PayWaveBonuses() {
   const float lineGold = BattleValues::CoinLine(4);
   if (lineGold > 0) {
     const int amount = static_cast<int>(lineGold);
-    gm->GenerateBonus(amount, fmt::format("+{} GOLD", amount), GiftItem::TYPE::GOLD);
+    gm->GenerateBonus(amount, "+" + NumberFormat::Amount(amount) + " GOLD", GiftItem::TYPE::GOLD);
   }
   const int researchCoins = static_cast<int>(BattleValues::ResearchValue("COIN_PER_WAVE"));
-  if (researchCoins > 0) gm->GenerateBonus(researchCoins, fmt::format("+{} FOOD", researchCoins), GiftItem::TYPE::COIN);
+  if (researchCoins > 0) gm->GenerateBonus(researchCoins, "+" + NumberFormat::Amount(researchCoins) + " FOOD", GiftItem::TYPE::COIN);
   if (BattleValues::CardInSet("GOLD_BONUS")) {
     const int amount = static_cast<int>(BattleValues::CardValue("GOLD_BONUS"));
-    if (amount > 0) gm->GenerateBonus(amount, fmt::format("+{} GOLD", amount), GiftItem::TYPE::GOLD);
+    if (amount > 0) gm->GenerateBonus(amount, "+" + NumberFormat::Amount(amount) + " GOLD", GiftItem::TYPE::GOLD);
   }
   if (BattleValues::CardInSet("COIN_BONUS")) {
     const int amount = static_cast<int>(BattleValues::CardValue("COIN_BONUS"));
-    if (amount > 0) gm->GenerateBonus(amount, fmt::format("+{} FOOD", amount), GiftItem::TYPE::COIN);
+    if (amount > 0) gm->GenerateBonus(amount, "+" + NumberFormat::Amount(amount) + " FOOD", GiftItem::TYPE::COIN);
   }
   const float doubleRate = ResearchLabData::instance ? ResearchLabData::instance->getWaveCrystalDoubleRate() : 0.0f;
   const int crystals = engine::Random::Value() <= doubleRate ? 2 : 1;
-  gm->GenerateBonus(crystals, fmt::format("+{} CRYSTAL", crystals), GiftItem::TYPE::CRYSTAL);
+  gm->GenerateBonus(crystals, "+" + NumberFormat::Amount(crystals) + " CRYSTAL", GiftItem::TYPE::CRYSTAL);
 }
 
 void EnemyGenerator::TutorialHooks() {

@@ -17,6 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/cards/CardsJsonFields.h"
+#include "game/core/ConfigLoader.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
 #include "game/core/StoredValues.h"
@@ -61,7 +62,11 @@ void CardsData::LoadCardsData() {
   cardItemsList.clear();
   cardsInSetsDict.clear();
 
-  if (std::optional<std::string> text = engine::Resources::LoadText(resourcePath)) {
+  if (requireResourceFile) {
+    cardsDataJSON = ConfigLoader::LoadRequiredObject(resourcePath);
+    if (auto list = cardsDataJSON.find("listCard"); list == cardsDataJSON.end() || !list->is_object())
+      engine::Resources::Reject(resourcePath, ".json", "missing object \"listCard\"");
+  } else if (std::optional<std::string> text = engine::Resources::LoadText(resourcePath)) {
     nlohmann::ordered_json document = nlohmann::ordered_json::parse(*text, nullptr, false);
     if (document.is_discarded())
       engine::Log::Error("CardsData: {} is not valid JSON; no cards are loaded", resourcePath);
@@ -270,6 +275,7 @@ void CardsData::AddCardToSet(const std::string& cardName) {
     return;
   }
   RefreshCardEffects();
+  setChanged.Emit(currentSetChoosed);
 }
 
 void CardsData::RemoveCardFromSet(const std::string& cardName) {
@@ -284,6 +290,7 @@ void CardsData::RemoveCardFromSet(const std::string& cardName) {
     return;
   }
   RefreshCardEffects();
+  setChanged.Emit(currentSetChoosed);
 }
 
 void CardsData::ChangeCardSet(int setNum) {
@@ -295,10 +302,19 @@ void CardsData::ChangeCardSet(int setNum) {
   currentSetChoosed = setNum;
   engine::Prefs::SetInt(setChoosedKey, currentSetChoosed);
   RefreshCardEffects();
+  setChanged.Emit(currentSetChoosed);
 }
 
 void CardsData::RefreshCardEffects() {
   if (GameManager::instance) GameManager::instance->RefreshUpgradeValues();
+}
+
+bool CardsData::UpgradeCard(const std::string& cardName) {
+  CardItemModel* card = GetCardItemData(cardName);
+  if (!card || !card->UpgradeCardLevel()) return false;
+  RefreshCardEffects();
+  cardsChanged.Emit();
+  return true;
 }
 
 // Slots -----------------------------------------------------------------------------------------
@@ -309,8 +325,10 @@ int CardsData::GetCardsSlots() const {
 }
 
 void CardsData::SetCardsSlots(int value) {
+  const int before = currentCardsSlots;
   currentCardsSlots = std::max(currentCardsSlots, std::min(value, maxCardsSlots));
   engine::Prefs::SetInt(slotsKey, currentCardsSlots);
+  if (currentCardsSlots != before) slotsChanged.Emit(currentCardsSlots);
 }
 
 int CardsData::GetUnlockSlotPrice(int slotsOwned) const {
@@ -347,6 +365,7 @@ bool CardsData::UnlockCardsLevel() {
   cardsToDropUnlockPoints = 0;
   engine::Prefs::SetInt(dropLevelKey, cardsToDropUnlockLevel);
   engine::Prefs::SetInt(dropPointsKey, cardsToDropUnlockPoints);
+  dropLevelChanged.Emit(cardsToDropUnlockLevel);
   return true;
 }
 
@@ -422,6 +441,7 @@ std::vector<std::string> CardsData::OpenChestWithCards(int numOfCards) {
       pick -= entry.copies;
     }
   }
+  cardsChanged.Emit();
   return drawn;
 }
 
@@ -435,6 +455,7 @@ std::vector<std::string> CardsData::OpenChestWithCards_Tutorial() {
     else
       engine::Log::Error("CardsData: the tutorial chest's card \"{}\" is not in {}", name, resourcePath);
   }
+  cardsChanged.Emit();
   return drawn;
 }
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Signal.h"
 #include "engine/scene/Component.h"
 #include "game/cards/CardDropLevel.h"
 #include "game/cards/CardItemModel.h"
@@ -36,12 +37,26 @@ class CardsData : public engine::Component {
   std::vector<CardItemModel> cardItemsList;  // in the file's order
   std::map<std::string, std::vector<std::string>> cardsInSetsDict;  // "Set_{k}" -> names, equip order
   int currentSetChoosed = 1;
+  // Scene-set: the game's own scene cannot run without the file, so there a missing or malformed
+  // file, or one without its "listCard" object, stops the game (StartupError) instead of being
+  // logged.
+  bool requireResourceFile = false;
+
+  // Raised after the change is stored and the card refresh has run, for the screens that show it.
+  // Cards gained copies or levels (a chest, a level-up).
+  engine::Signal<> cardsChanged;
+  // The selected set changed, or the cards equipped in it (the set's number).
+  engine::Signal<int> setChanged;
+  // A card slot was added (the slots owned now).
+  engine::Signal<int> slotsChanged;
+  // A drop level was unlocked (the drop level now).
+  engine::Signal<int> dropLevelChanged;
 
   void Awake() override;
   void OnDestroy() override;
 
   // (Re)reads the file and the saved state. A missing or malformed file is logged and leaves no
-  // cards, no drop levels and no sets to fill.
+  // cards, no drop levels and no sets to fill (unless requireResourceFile).
   void LoadCardsData();
 
   // None for a name the file does not define.
@@ -58,6 +73,10 @@ class CardsData : public engine::Component {
   // After a set change or a card level-up: recompute the upgrade lines and refresh the turret, the
   // upgrade board and the Factory.
   void RefreshCardEffects();
+  // Merges the card's copies into one level (see CardItemModel::UpgradeCardLevel), then runs the
+  // card refresh; false (nothing changes) for an unknown card or one that cannot level up. The
+  // price is the caller's.
+  bool UpgradeCard(const std::string& cardName);
 
   int GetCardsSlots() const;
   // Slots become min(value, "maxSlot"); they never shrink.

@@ -10,14 +10,20 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/StartupError.h"
 #include "game/core/ConfigManager.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The file's top-level object, or none (logged) when it is missing or not a JSON object.
-std::optional<Json> LoadDocument(const std::string& path) {
+// Stops the game over a file it cannot play without.
+[[noreturn]] void Reject(const std::string& path, const std::string& problem) {
+  engine::Resources::Reject(path, ".json", problem);
+}
+
+// The optional file's top-level object, or none (logged) when it is missing or not a JSON object.
+std::optional<Json> LoadOptionalDocument(const std::string& path) {
   std::optional<std::string> text = engine::Resources::LoadText(path);
   if (!text) {
     engine::Log::Warning("{}: missing; its records stay empty", path);
@@ -128,7 +134,7 @@ class RecordReader {
     if (!ok()) return nullptr;
     auto it = object.find(key);
     if (it == object.end()) {
-      Fail(fmt::format("\"{}\" is missing", key));
+      Fail(fmt::format("missing field \"{}\"", key));
       return nullptr;
     }
     return &*it;
@@ -138,8 +144,16 @@ class RecordReader {
   std::string problem;
 };
 
-// The array under key of the document, or none (logged) when absent or not an array.
-const Json* TopArray(const Json& document, const char* key, const std::string& path) {
+// The array under key of the document; the game stops when it is absent or not an array.
+const Json& RequiredArray(const Json& document, const std::string& key, const std::string& path) {
+  auto it = document.find(key);
+  if (it == document.end()) Reject(path, fmt::format("missing array \"{}\"", key));
+  if (!it->is_array()) Reject(path, fmt::format("\"{}\" must be an array", key));
+  return *it;
+}
+
+// The array under key of the optional file, or none (logged) when absent or not an array.
+const Json* OptionalArray(const Json& document, const std::string& key, const std::string& path) {
   auto it = document.find(key);
   if (it == document.end() || !it->is_array()) {
     engine::Log::Warning("{}: no array \"{}\"; it stays empty", path, key);
@@ -162,10 +176,10 @@ std::optional<Enemy::AttackType> ReadAttackType(const Json& record) {
   return std::nullopt;
 }
 
-std::vector<UpgradeItemData> ReadLines(const Json& document, const char* key, const std::string& path) {
+std::vector<UpgradeItemData> ReadLines(const Json& document, const char* key, size_t linesRead,
+                                       const std::string& path) {
   std::vector<UpgradeItemData> lines;
-  const Json* array = TopArray(document, key, path);
-  if (array == nullptr) return lines;
+  const Json* array = &RequiredArray(document, key, path);
   for (size_t i = 0; i < array->size(); ++i) {
     RecordReader r((*array)[i]);
     UpgradeItemData line;
@@ -181,48 +195,43 @@ std::vector<UpgradeItemData> ReadLines(const Json& document, const char* key, co
     line.lvlupBaseGoldPrice = r.Int("lvlupBaseGoldPrice");
     line.lvlupMultiGoldPrice = r.Int("lvlupMultiGoldPrice");
     if (r.ok() && line.nameID.empty()) r.Fail("\"nameID\" is empty");
-    if (!r.ok()) {
-      engine::Log::Warning("{}: {} line {} (\"{}\") rejected: {}; the lines after it are not loaded either", path,
-                           key, i, line.nameID, r.error());
-      break;
-    }
+    if (!r.ok()) Reject(path, fmt::format("{} line {} (\"{}\"): {}", key, i, line.nameID, r.error()));
     lines.push_back(std::move(line));
   }
+  // The battle reads these positions; a shorter list (a cut file) would give a turret of 0 / 0.
+  if (lines.size() < linesRead)
+    Reject(path, fmt::format("\"{}\" has {} lines; the battle reads {}", key, lines.size(), linesRead));
   return lines;
 }
 
 std::vector<ItemLock> ReadTiers(const Json& document, const char* key, const std::vector<UpgradeItemData>& lines,
-                                const std::string& path) {
+                                const char* linesKey, const std::string& path) {
   std::vector<ItemLock> tiers;
-  const Json* array = TopArray(document, key, path);
-  if (array == nullptr) return tiers;
-  for (size_t i = 0; i < array->size(); ++i) {
-    RecordReader r((*array)[i]);
+  const Json& array = RequiredArray(document, key, path);
+  if (array.empty()) Reject(path, fmt::format("\"{}\" has no tier", key));
+  for (size_t i = 0; i < array.size(); ++i) {
+    RecordReader r(array[i]);
     ItemLock tier;
     tier.unlockPrice = r.Int("unlockPrice");
     const Json* names = r.Array("attSet");
     if (names != nullptr) {
       for (const Json& name : *names) {
         if (!name.is_string()) {
-          engine::Log::Warning("{}: {} tier {}: an \"attSet\" entry is not a text; dropped", path, key, i);
-          continue;
+          r.Fail("an entry of \"attSet\" is not a text");
+          break;
         }
         const std::string text = name.get<std::string>();
         bool known = false;
         for (const UpgradeItemData& line : lines) known = known || line.nameID == text;
         if (!known) {
-          engine::Log::Warning("{}: {} tier {}: no {} line is named \"{}\"; dropped", path, key, i, key, text);
-          continue;
+          r.Fail(fmt::format("no {} line of {} is named \"{}\"", linesKey, ConfigLoader::kTurretPath, text));
+          break;
         }
         tier.attSet.push_back(text);
       }
       if (r.ok() && tier.attSet.empty()) r.Fail("\"attSet\" names no line");
     }
-    if (!r.ok()) {
-      engine::Log::Warning("{}: {} tier {} rejected: {}; the tiers after it are not loaded either", path, key, i,
-                           r.error());
-      break;
-    }
+    if (!r.ok()) Reject(path, fmt::format("{} tier {}: {}", key, i, r.error()));
     tiers.push_back(std::move(tier));
   }
   return tiers;
@@ -230,24 +239,20 @@ std::vector<ItemLock> ReadTiers(const Json& document, const char* key, const std
 
 std::vector<engine::Vector3> ReadPoints(const Json& document, const char* key, const std::string& path) {
   std::vector<engine::Vector3> points;
-  const Json* array = TopArray(document, key, path);
-  if (array == nullptr) return points;
-  for (size_t i = 0; i < array->size(); ++i) {
-    const Json& p = (*array)[i];
+  const Json& array = RequiredArray(document, key, path);
+  for (size_t i = 0; i < array.size(); ++i) {
+    const Json& p = array[i];
     const bool usable = p.is_array() && (p.size() == 2 || p.size() == 3) &&
                         std::all_of(p.begin(), p.end(), [](const Json& c) { return c.is_number(); });
-    if (!usable) {
-      engine::Log::Warning("{}: {} point {} rejected: it must be [x, y] or [x, y, z]", path, key, i);
-      continue;
-    }
+    if (!usable) Reject(path, fmt::format("{} point {}: it must be [x, y] or [x, y, z]", key, i));
     points.emplace_back(p[0].get<float>(), p[1].get<float>(), p.size() == 3 ? p[2].get<float>() : 0.0f);
   }
   return points;
 }
 
-// One turn, or none after logging why the battle could not use it. label names it in the log.
-std::optional<Turn> ReadTurn(const Json& record, const EnemyConfig& enemies, bool hasBossPoints, size_t index,
-                             const std::string& label, const std::string& path) {
+// One turn; the game stops when the battle could not spawn it. label names it in the message.
+Turn ReadTurn(const Json& record, const EnemyConfig& enemies, bool hasBossPoints, size_t index,
+              const std::string& label, const std::string& path) {
   RecordReader r(record);
   Turn turn;
   turn.Name = r.Text("Name", fmt::format("Turn {}", index + 1));
@@ -279,10 +284,7 @@ std::optional<Turn> ReadTurn(const Json& record, const EnemyConfig& enemies, boo
       ++counts[static_cast<size_t>(*id)];
     }
   }
-  if (!r.ok()) {
-    engine::Log::Warning("{}: {} turn {} (\"{}\") rejected: {}", path, label, index + 1, turn.Name, r.error());
-    return std::nullopt;
-  }
+  if (!r.ok()) Reject(path, fmt::format("{} turn {} (\"{}\"): {}", label, index + 1, turn.Name, r.error()));
   for (int count : counts) turn.listUnitRow.push_back(std::to_string(count));
   return turn;
 }
@@ -295,40 +297,27 @@ EnemyInWorld ReadWorld(const Json& record, const EnemyConfig& enemies, bool hasB
   world.worldStartDelay = r.Int("worldStartDelay");
   world.startCoin = r.Int("startCoin");
   const Json* waves = r.Array("listEnemyWave");
-  if (!r.ok()) {
-    engine::Log::Warning("{}: world {} rejected: {}; it has no waves", path, index + 1, r.error());
-    world = EnemyInWorld{};
-    world.worldID = static_cast<int>(index) + 1;
-    return world;
-  }
+  if (r.ok() && waves->empty()) r.Fail("\"listEnemyWave\" has no wave");
+  if (!r.ok()) Reject(path, fmt::format("world {}: {}", index + 1, r.error()));
   for (size_t w = 0; w < waves->size(); ++w) {
-    const Json& waveRecord = (*waves)[w];
-    RecordReader wr(waveRecord);
+    RecordReader wr((*waves)[w]);
     Wave wave;
     wave.Name = wr.Text("Name", fmt::format("Wave {}", w + 1));
     const Json* turns = wr.Array("listEnemyTurn");
+    if (wr.ok() && turns->empty()) wr.Fail("\"listEnemyTurn\" has no turn");
     const std::string label = fmt::format("world {} wave {}", index + 1, w + 1);
-    if (turns != nullptr) {
-      for (size_t t = 0; t < turns->size(); ++t) {
-        if (std::optional<Turn> turn = ReadTurn((*turns)[t], enemies, hasBossPoints, t, label, path))
-          wave.listEnemyTurn.push_back(std::move(*turn));
-      }
-      if (wr.ok() && wave.listEnemyTurn.empty()) wr.Fail("it has no usable turn");
-    }
-    if (!wr.ok()) {
-      engine::Log::Warning("{}: {} (\"{}\") rejected: {}", path, label, wave.Name, wr.error());
-      continue;
-    }
+    if (!wr.ok()) Reject(path, fmt::format("{} (\"{}\"): {}", label, wave.Name, wr.error()));
+    for (size_t t = 0; t < turns->size(); ++t)
+      wave.listEnemyTurn.push_back(ReadTurn((*turns)[t], enemies, hasBossPoints, t, label, path));
     world.listEnemyWave.push_back(std::move(wave));
   }
-  if (world.listEnemyWave.empty()) engine::Log::Warning("{}: world {} has no usable wave", path, index + 1);
   return world;
 }
 
 std::vector<EnemyInfoData> ReadIntroductions(const Json& document, int world, const std::string& path) {
   std::vector<EnemyInfoData> list;
   const std::string key = fmt::format("world_{}_EnemyInfoData", world + 1);
-  const Json* array = TopArray(document, key.c_str(), path);
+  const Json* array = OptionalArray(document, key, path);
   if (array == nullptr) return list;
   for (size_t i = 0; i < array->size(); ++i) {
     RecordReader r((*array)[i]);
@@ -351,12 +340,11 @@ std::vector<EnemyInfoData> ReadIntroductions(const Json& document, int world, co
 
 EnemyConfig ConfigLoader::LoadEnemyConfig(const std::string& path) {
   EnemyConfig config;
-  std::optional<Json> document = LoadDocument(path);
-  if (!document) return config;
-  const Json* array = TopArray(*document, "enemyList", path);
-  if (array == nullptr) return config;
-  for (size_t i = 0; i < array->size(); ++i) {
-    const Json& record = (*array)[i];
+  const Json document = LoadRequiredObject(path);
+  const Json& array = RequiredArray(document, "enemyList", path);
+  if (array.empty()) Reject(path, "\"enemyList\" has no enemy kind");
+  for (size_t i = 0; i < array.size(); ++i) {
+    const Json& record = array[i];
     RecordReader r(record);
     Enemy enemy;
     enemy.enemyName = r.Text("enemyName", "");
@@ -378,81 +366,66 @@ EnemyConfig ConfigLoader::LoadEnemyConfig(const std::string& path) {
     enemy.attackInterval = r.Float("attackInterval", 1.0f);
     enemy.sprite = r.Text("sprite", "");
     enemy.bodyScale = r.Float("bodyScale", 1.0f);
-    if (!r.ok()) {
-      engine::Log::Warning("{}: enemy {} (\"{}\") rejected: {}; the kinds after it are not loaded either", path, i,
-                           enemy.enemyName, r.error());
-      break;
-    }
+    if (!r.ok()) Reject(path, fmt::format("enemy {} (\"{}\"): {}", i, enemy.enemyName, r.error()));
     config.enemyList.push_back(std::move(enemy));
   }
   return config;
 }
 
 EnemyCommonConfig ConfigLoader::LoadEnemyCommonConfig(const std::string& path) {
-  EnemyCommonConfig config;
-  std::optional<Json> document = LoadDocument(path);
-  if (!document) return config;
-  RecordReader r(*document);
+  const Json document = LoadRequiredObject(path);
+  RecordReader r(document);
   EnemyCommonConfig read;
   read.waveUpAtk = r.Float("waveUpAtk");
   read.waveUpHP = r.Float("waveUpHP");
   read.waveCountForUpCoin = r.Int("waveCountForUpCoin");
   read.waveUpCoin = r.Int("waveUpCoin");
-  if (!r.ok()) {
-    engine::Log::Warning("{}: rejected: {}; enemies do not grow per wave", path, r.error());
-    return config;
-  }
-  if (read.waveCountForUpCoin < 1) {
-    engine::Log::Warning("{}: \"waveCountForUpCoin\" {} rejected: it must be at least 1; using 1", path,
-                         read.waveCountForUpCoin);
-    read.waveCountForUpCoin = 1;
-  }
+  if (r.ok() && read.waveCountForUpCoin < 1)
+    r.Fail(fmt::format("\"waveCountForUpCoin\" is {}; it must be at least 1 (it divides the wave number)",
+                       read.waveCountForUpCoin));
+  if (!r.ok()) Reject(path, r.error());
   return read;
 }
 
 TurretConfig ConfigLoader::LoadTurretConfig(const std::string& path) {
   TurretConfig config;
-  std::optional<Json> document = LoadDocument(path);
-  if (!document) return config;
-  config.ATK = ReadLines(*document, "ATK", path);
-  config.HP = ReadLines(*document, "HP", path);
-  config.COIN = ReadLines(*document, "COIN", path);
-  config.SATELLITE = ReadLines(*document, "SATELLITE", path);
+  const Json document = LoadRequiredObject(path);
+  config.ATK = ReadLines(document, "ATK", kLinesRead[0], path);
+  config.HP = ReadLines(document, "HP", kLinesRead[1], path);
+  config.COIN = ReadLines(document, "COIN", kLinesRead[2], path);
+  config.SATELLITE = ReadLines(document, "SATELLITE", kLinesRead[3], path);
   return config;
 }
 
 TurretLockConfig ConfigLoader::LoadTurretLockConfig(const TurretConfig& lines, const std::string& path) {
   TurretLockConfig config;
-  std::optional<Json> document = LoadDocument(path);
-  if (!document) return config;
-  config.ATK = ReadTiers(*document, "ATK", lines.ATK, path);
-  config.DEFENSE = ReadTiers(*document, "DEFENSE", lines.HP, path);
-  config.RESOURCE = ReadTiers(*document, "RESOURCE", lines.COIN, path);
-  config.ALLIES = ReadTiers(*document, "ALLIES", lines.SATELLITE, path);
+  const Json document = LoadRequiredObject(path);
+  config.ATK = ReadTiers(document, "ATK", lines.ATK, "ATK", path);
+  config.DEFENSE = ReadTiers(document, "DEFENSE", lines.HP, "HP", path);
+  config.RESOURCE = ReadTiers(document, "RESOURCE", lines.COIN, "COIN", path);
+  config.ALLIES = ReadTiers(document, "ALLIES", lines.SATELLITE, "SATELLITE", path);
   return config;
 }
 
 WorldsConfig ConfigLoader::LoadWorlds(const EnemyConfig& enemies, const std::string& path) {
   WorldsConfig config;
-  std::optional<Json> document = LoadDocument(path);
-  if (!document) return config;
-  config.enemyGenPosList = ReadPoints(*document, "enemyGenPosList", path);
-  config.bossEnemyGenPosList = ReadPoints(*document, "bossEnemyGenPosList", path);
-  if (config.enemyGenPosList.empty()) {
-    // Every enemy is created at one of these points: without any, no wave could be played.
-    engine::Log::Warning("{}: no spawn point in \"enemyGenPosList\"; no world is loaded", path);
-    return config;
-  }
-  const Json* worlds = TopArray(*document, "worlds", path);
-  if (worlds == nullptr) return config;
-  for (size_t i = 0; i < worlds->size(); ++i)
-    config.levelData.push_back(ReadWorld((*worlds)[i], enemies, !config.bossEnemyGenPosList.empty(), i, path));
+  const Json document = LoadRequiredObject(path);
+  config.enemyGenPosList = ReadPoints(document, "enemyGenPosList", path);
+  // Worlds without bosses need no boss point: an absent list is an empty one.
+  if (document.contains("bossEnemyGenPosList"))
+    config.bossEnemyGenPosList = ReadPoints(document, "bossEnemyGenPosList", path);
+  // Every enemy is created at one of these points: without any, no wave could be played.
+  if (config.enemyGenPosList.empty()) Reject(path, "\"enemyGenPosList\" has no spawn point");
+  const Json& worlds = RequiredArray(document, "worlds", path);
+  if (worlds.empty()) Reject(path, "\"worlds\" has no world");
+  for (size_t i = 0; i < worlds.size(); ++i)
+    config.levelData.push_back(ReadWorld(worlds[i], enemies, !config.bossEnemyGenPosList.empty(), i, path));
   return config;
 }
 
 EnemiesInfoByWorld ConfigLoader::LoadEnemiesInfo(const std::string& path) {
   EnemiesInfoByWorld lists;
-  std::optional<Json> document = LoadDocument(path);
+  std::optional<Json> document = LoadOptionalDocument(path);
   if (!document) return lists;
   for (int world = 0; world < kWorldCount; ++world)
     lists[static_cast<size_t>(world)] = ReadIntroductions(*document, world, path);
@@ -468,4 +441,20 @@ void ConfigLoader::LoadAll(ConfigManager& manager) {
   manager.levelData = std::move(worlds.levelData);
   manager.enemyGenPosList = std::move(worlds.enemyGenPosList);
   manager.bossEnemyGenPosList = std::move(worlds.bossEnemyGenPosList);
+}
+
+nlohmann::ordered_json ConfigLoader::LoadRequiredObject(const std::string& path) {
+  const std::string text = engine::Resources::LoadRequiredText(path, ".json");
+  Json document;
+  try {
+    document = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
+    std::string what = e.what();
+    if (size_t tag = what.find("] "); what.starts_with("[json.exception") && tag != std::string::npos)
+      what.erase(0, tag + 2);
+    Reject(path, "not valid JSON: " + what);
+  }
+  if (!document.is_object()) Reject(path, "not a JSON object");
+  return document;
 }

@@ -1,6 +1,8 @@
 #include "game/core/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Input.h"
 #include "engine/Localization.h"
@@ -8,17 +10,20 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 #include "game/core/Common.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/DateTimeText.h"
 #include "game/core/GlobalVars.h"
+#include "game/core/NumberFormat.h"
 #include "game/core/ResearchValues.h"
 #include "game/core/StoredValues.h"
 #include "game/core/TutorialProgress.h"
@@ -28,6 +33,24 @@ namespace {
 double RoundHalfEven(double v) { return std::nearbyint(v); }
 
 float ResearchValue(const char* name, float fallback) { return ResearchValues::Get(name, fallback); }
+
+constexpr int kMaxRevives = 5;
+
+// A stored value the game itself could never have written reads as the nearest one it could (the
+// store may be damaged or edited by hand); each correction is logged once at load.
+int StoredIntIn(const char* key, int fallback, int low, int high) {
+  const int stored = engine::Prefs::GetInt(key, fallback);
+  const int value = std::clamp(stored, low, std::max(low, high));
+  if (value != stored) engine::Log::Warning("\"{}\" holds {}, outside {}..{}; using {}", key, stored, low, high, value);
+  return value;
+}
+
+float StoredAmount(const char* key) {
+  const float stored = engine::Prefs::GetFloat(key, 0);
+  if (std::isfinite(stored) && stored >= 0) return stored;
+  engine::Log::Warning("\"{}\" holds {}, which is no amount; using 0", key, stored);
+  return 0;
+}
 }  // namespace
 
 void GameManager::Awake() {
@@ -64,6 +87,9 @@ void GameManager::Start() {
 
   GetFirstData();
   LoadData();
+  // The settings were read before the research that bounds the speed button.
+  Quorvik::GlobalVars::gameSpeedTimeScale =
+      Quorvik::GlobalVars::ClampGameSpeed(Quorvik::GlobalVars::gameSpeedTimeScale, ResearchValue("GAME_SPEED", 1));
   engine::Localization::SetCurrentLanguage(LanguageForDevice(engine::Localization::DeviceLanguage()));
 
   savedDataLoaded.Emit();
@@ -96,16 +122,25 @@ void GameManager::GetFirstData() {
 }
 
 void GameManager::LoadData() {
-  currentGold = engine::Prefs::GetFloat("Gold", 0);
-  currentGem = engine::Prefs::GetInt("Gem", 0);
-  currentCrystal = engine::Prefs::GetInt("Crystals", 0);
-  turretUnlockAtkLevel = engine::Prefs::GetInt("TurretUnlockAtkLevel", 0);
-  turretUnlockHpLevel = engine::Prefs::GetInt("TurretUnlockHpLevel", 0);
-  turretUnlockResourceLevel = engine::Prefs::GetInt("TurretUnlockResourceLevel", 0);
-  turretUnlockAlliesLevel = engine::Prefs::GetInt("TurretUnlockAlliesLevel", 0);
-  remainRetrive = engine::Prefs::GetInt("RemainRetrive", 0);
+  constexpr int kMany = std::numeric_limits<int>::max();
+  currentGold = StoredAmount("Gold");
+  currentGem = StoredIntIn("Gem", 0, 0, kMany);
+  currentCrystal = StoredIntIn("Crystals", 0, 0, kMany);
+  // A tier counter past the last tier would switch on every ability the attack tiers gate.
+  auto lastTier = [this](const std::vector<ItemLock> TurretLockConfig::*tiers) {
+    return configManager ? static_cast<int>((configManager->turretLockConfig.*tiers).size()) - 1 : kMany;
+  };
+  turretUnlockAtkLevel = StoredIntIn("TurretUnlockAtkLevel", 0, 0, lastTier(&TurretLockConfig::ATK));
+  turretUnlockHpLevel = StoredIntIn("TurretUnlockHpLevel", 0, 0, lastTier(&TurretLockConfig::DEFENSE));
+  turretUnlockResourceLevel = StoredIntIn("TurretUnlockResourceLevel", 0, 0, lastTier(&TurretLockConfig::RESOURCE));
+  turretUnlockAlliesLevel = StoredIntIn("TurretUnlockAlliesLevel", 0, 0, lastTier(&TurretLockConfig::ALLIES));
+  remainRetrive = StoredIntIn("RemainRetrive", 0, 0, kMaxRevives);
   reviveCountdownReset.Emit(Common::COUNT_DOWN_TIMER);
   currentWorld = engine::Prefs::GetInt("World", 0);
+  if (currentWorld < 0 || currentWorld >= WorldCount()) {
+    engine::Log::Warning("\"World\" holds {}, which is no world; using the first", currentWorld);
+    currentWorld = 0;
+  }
 
   bestWaveList.assign(static_cast<size_t>(WorldCount()), 0);
   std::vector<int> stored = StoredValues::GetIntArray("BestWaveList");
@@ -130,6 +165,9 @@ void GameManager::LoadData() {
 // DeveloperKeys.
 void GameManager::Update() {
   using engine::Input;
+  // Developer shortcuts (instant battles, free currencies) are for development and the driver,
+  // never for a player's plain window.
+  if (!Input::DeveloperKeys()) return;
   if (Input::GetKeyDown("G")) MoreGold(10000);
   if (Input::GetKeyDown("Q")) MoreGems(40);
   if (Input::GetKeyDown("A")) MoreCrystals(120);
@@ -231,7 +269,7 @@ void ShowEffectText(engine::Text* label, const std::string& text) {
 // Each addition lands when its own 1 s tween completes, so several may be in flight at once.
 void GameManager::MoreGold(float amount) {
   goldIncoming.Emit(amount);
-  if (amount > 0) ShowEffectText(goldEffectTxt, "+" + Quorvik::GlobalVars::floatToString(amount, "n0"));
+  if (amount > 0) ShowEffectText(goldEffectTxt, "+" + NumberFormat::Amount(amount));
   scene().tweens().FromTo(0, amount, 1, [](float) {})->SetEase(engine::Ease::Linear)->OnComplete([this, amount] {
     currentGold += amount;
     engine::Prefs::SetFloat("Gold", currentGold);
@@ -239,8 +277,23 @@ void GameManager::MoreGold(float amount) {
   });
 }
 
+void GameManager::PlayClickFx() {
+  if (!clickFx) return;
+  const engine::Vector2 pointer = engine::Input::mousePosition();
+  engine::Vector3 at = engine::Camera::main ? engine::Camera::main->ScreenToWorldPoint(pointer) : engine::Vector3{};
+  at.z = 0;
+  clickFx->transform()->SetPosition(at);
+  if (!clickFx->gameObject()->activeSelf()) clickFx->gameObject()->SetActive(true);
+  clickFx->Play();
+}
+
 void GameManager::MoreGems(int amount) {
-  if (amount > 0) ShowEffectText(gemsEffectTxt, "+" + Quorvik::GlobalVars::intToVisualString(amount, "n0"));
+  if (amount > 0) ShowEffectText(gemsEffectTxt, "+" + NumberFormat::Amount(amount));
+  if (amount > 0 && gemsFx && currentState != GAME_STATE::HOME_MENU) {
+    gemsFx->transform()->SetPosition(TurretPosition());
+    if (!gemsFx->gameObject()->activeSelf()) gemsFx->gameObject()->SetActive(true);
+    gemsFx->Play();
+  }
   scene().tweens().FromTo(0, static_cast<float>(amount), 1, [](float) {})->SetEase(engine::Ease::Linear)->OnComplete([this, amount] {
     currentGem += amount;
     engine::Prefs::SetInt("Gem", currentGem);
@@ -249,7 +302,7 @@ void GameManager::MoreGems(int amount) {
 }
 
 void GameManager::MoreCrystals(int amount) {
-  if (amount > 0) ShowEffectText(crystalsEffectTxt, "+" + Quorvik::GlobalVars::intToVisualString(amount, "n0"));
+  if (amount > 0) ShowEffectText(crystalsEffectTxt, "+" + NumberFormat::Amount(amount));
   scene().tweens().FromTo(0, static_cast<float>(amount), 1, [](float) {})->SetEase(engine::Ease::Linear)->OnComplete([this, amount] {
     currentCrystal += amount;
     engine::Prefs::SetInt("Crystals", currentCrystal);
@@ -304,7 +357,7 @@ void GameManager::GetRWGameOverX2(float multiplier) {
 engine::Routine GameManager::GenGiftRoutine(int coins, int gold, engine::Vector3 position) {
   co_await engine::WaitForSeconds(0.4f);
   SpawnGift(GiftItem::TYPE::COIN, position);
-  giftShown.Emit("+" + std::to_string(coins), GiftItem::TYPE::COIN, position);
+  giftShown.Emit("+" + NumberFormat::Amount(coins), GiftItem::TYPE::COIN, position);
   currentCoin += static_cast<float>(coins);
   lastWave_Coins_Won += static_cast<float>(coins);
   currentGame_Coins_Won += static_cast<float>(coins);
@@ -319,7 +372,7 @@ engine::Routine GameManager::GenGiftRoutine(int coins, int gold, engine::Vector3
     SpawnGift(GiftItem::TYPE::GOLD, shifted);
     goldInGame += static_cast<float>(gold);
     lastWave_Gold_Won += static_cast<float>(gold);
-    giftShown.Emit("+" + std::to_string(gold), GiftItem::TYPE::GOLD, shifted);
+    giftShown.Emit("+" + NumberFormat::Amount(gold), GiftItem::TYPE::GOLD, shifted);
   }
   currencyChanged.Emit();
 }
@@ -386,6 +439,9 @@ void GameManager::SaveCurrency() {
 }
 
 void GameManager::SaveAllData() {
+  // Before start-up has read the store, the fields hold defaults, not the player's values: saving
+  // them (a window that is hidden or loses focus while it opens) would wipe the save.
+  if (!isEverythingLoaded) return;
   SaveCurrency();
   engine::Prefs::SetInt("RemainRetrive", remainRetrive);
   engine::Prefs::SetInt("World", currentWorld);

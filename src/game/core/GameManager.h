@@ -25,6 +25,7 @@ class EnemyGenerator;
 class UIManager;
 class FireBallManager;
 namespace engine {
+class ParticleSystem;
 class Text;
 }
 class LandBombsManager;
@@ -93,6 +94,8 @@ class GameManager : public engine::Component {
   engine::Text* goldEffectTxt = nullptr;
   engine::Text* gemsEffectTxt = nullptr;
   engine::Text* crystalsEffectTxt = nullptr;
+  engine::ParticleSystem* clickFx = nullptr;  // a burst where the player taps
+  engine::ParticleSystem* gemsFx = nullptr;   // a sparkle of gems at the turret when gems come in
 
   // Filled at run time.
   std::vector<engine::GameObject*> enemyList;
@@ -153,6 +156,8 @@ class GameManager : public engine::Component {
   void MoreGold(float amount);
   void MoreCoins(int amount);
   void MoreGems(int amount);
+  // Moves clickFx to the pointer's world position (z = 0) and plays it.
+  void PlayClickFx();
   void MoreCrystals(int amount);
   void SubGold(int amount);
   void SubGem(int amount);

@@ -1,5 +1,6 @@
 #include "game/core/GlobalVars.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -76,7 +77,15 @@ bool GlobalVars::LoadGameData() {
   LoadSetting("qualitySettings", qualitySettings, &ParseQualitySettingsModes);
   LoadSetting("antialiasingSettings", AntialiasingSettings, &ParseAntialiasingSettingsModes);
   screenScalePercent = engine::Prefs::GetInt("screenScalePercentSaved", screenScalePercent);
-  gameSpeedTimeScale = engine::Prefs::GetFloat("gameSpeedTimeScale", gameSpeedTimeScale);
+  // The speed becomes the global time scale: 0 would freeze every battle and a negative one run
+  // it backwards. The upper bound needs the research, which the game controller applies at start.
+  const float speed = engine::Prefs::GetFloat("gameSpeedTimeScale", gameSpeedTimeScale);
+  if (std::isfinite(speed) && speed >= 1) {
+    gameSpeedTimeScale = speed;
+  } else {
+    engine::Log::Warning("GlobalVars: \"gameSpeedTimeScale\" holds {}, which is no battle speed; using {}", speed,
+                         gameSpeedTimeScale);
+  }
   doWeNeedToMakeALoad = false;
   localSaveLoaded = true;
   return true;
@@ -90,6 +99,19 @@ void GlobalVars::SaveGameData() {
   engine::Prefs::SetInt("screenScalePercentSaved", screenScalePercent);
   engine::Prefs::SetFloat("gameSpeedTimeScale", gameSpeedTimeScale);
   doWeNeedToMakeALoad = true;
+}
+
+float GlobalVars::ClampGameSpeed(float speed, float maxSpeed) {
+  constexpr float kStep = 0.5f;
+  // Far above any research: keeps the loop short whatever the data says.
+  constexpr float kCeiling = 100;
+  if (!std::isfinite(speed)) return 1;
+  const float limit = std::isfinite(maxSpeed) ? std::min(maxSpeed, kCeiling) : 1.0f;
+  float top = 1;
+  while (top < limit) top += kStep;
+  if (speed <= 1) return 1;
+  if (speed >= top) return top;
+  return 1 + std::floor((speed - 1) / kStep + 1e-4f) * kStep;
 }
 
 void GlobalVars::ResetToDefaults() {

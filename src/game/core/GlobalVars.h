@@ -64,6 +64,10 @@ class GlobalVars {
   static bool LoadGameData();
   // Writes every setting ("languageChoosed" only once a language was chosen).
   static void SaveGameData();
+  // The battle speed nearest to speed that the speed button can reach when the research lets it
+  // go up to maxSpeed: the steps 1, 1.5, 2, ... up to the first one at or past maxSpeed. A speed
+  // off the steps is taken down to the step below; one that is no number at all gives 1.
+  static float ClampGameSpeed(float speed, float maxSpeed);
   // Every field back to its value at start-up (a new run in the same process, as tests do).
   static void ResetToDefaults();
 

@@ -545,3 +545,5 @@ std::optional<float> NumberFormat::ParseFloat(std::string_view text) {
   }
   return sign * value;
 }
+
+std::string NumberFormat::Amount(double value) { return Format(value, "n0"); }

@@ -30,6 +30,9 @@ class NumberFormat {
   // "0.1", not its double expansion) and custom patterns keep 7 significant digits.
   static std::string FormatFloat(float value, std::string_view pattern = "");
   static std::string FormatInt(int64_t value, std::string_view pattern = "");
+  // An amount as every price, counter and reward shows it: whole, with thousands separators
+  // ("n0"): 162826 gives "162,826".
+  static std::string Amount(double value);
 
   // Reads a number the way the formats above write it: optional surrounding spaces, a sign,
   // digits with optional ',' thousands separators, an optional fraction and exponent, or

@@ -11,6 +11,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/core/ConfigLoader.h"
 #include "game/core/DateTimeText.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
@@ -95,7 +96,11 @@ void ResearchLabData::LoadLabItems() {
   researchDataJSON = nullptr;
 
   const std::string where = kResourcePath;
-  if (std::optional<std::string> text = engine::Resources::LoadText(kResourcePath)) {
+  if (requireResourceFile) {
+    researchDataJSON = ConfigLoader::LoadRequiredObject(kResourcePath);
+    if (auto list = researchDataJSON.find("labUpgradesList"); list == researchDataJSON.end() || !list->is_object())
+      engine::Resources::Reject(kResourcePath, ".json", "missing object \"labUpgradesList\"");
+  } else if (std::optional<std::string> text = engine::Resources::LoadText(kResourcePath)) {
     auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
     if (parsed.is_discarded())
       engine::Log::Error("research: {} is not valid JSON; the lab has no items", where);
@@ -241,6 +246,7 @@ int ResearchLabData::getSlotUnlockCost() const {
 void ResearchLabData::SetResearchSlots(int value) {
   currentResearchSlots = std::min(value, maxResearchSlots);
   engine::Prefs::SetInt(kSlotsKey, currentResearchSlots);
+  researchSlotsChanged.Emit(currentResearchSlots);
 }
 
 int ResearchLabData::GetResearchSlots() const {
@@ -326,11 +332,14 @@ void ResearchLabData::SetResearchTimer(const std::string& _researchItemName, eng
   const engine::UtcTime seconds = std::chrono::floor<std::chrono::seconds>(start);
   auto it = std::find_if(researchTimersData.begin(), researchTimersData.end(),
                          [&](const auto& timer) { return timer.first == _researchItemName; });
-  if (it != researchTimersData.end())
-    it->second = seconds;
-  else
+  const bool added = it == researchTimersData.end();
+  if (added)
     researchTimersData.emplace_back(_researchItemName, seconds);
+  else
+    it->second = seconds;
   SaveResearchTimers();
+  if (added) researchStarted.Emit(_researchItemName);
+  else researchTimerMoved.Emit(_researchItemName);
 }
 
 void ResearchLabData::SaveResearchTimers() const {
@@ -361,7 +370,7 @@ int ResearchLabData::CheckResearchTimers() {
   if (finished > 0) {
     SaveResearchTimers();
     if (GameManager::instance) GameManager::instance->RefreshUpgradeValues();
-    if (onResearchFinished) onResearchFinished();
+    researchFinished.Emit(finished);
   }
   return finished;
 }

@@ -13,7 +13,6 @@
 // "researchTimersData" (text array of name + "#.#" + start as "yyyy/MM/dd HH:mm:ss" UTC, in the
 // order the researches were started).
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Clock.h"
+#include "engine/Signal.h"
 #include "engine/scene/Component.h"
 #include "game/research/ResearchLabItemModel.h"
 
@@ -46,10 +46,19 @@ class ResearchLabData : public engine::Component {
   std::vector<int> upgradeTime;         // minutes per level ("upgradeTime")
   std::vector<int> unlockSlotGemPrice;  // gem price of the next slot by slots owned
   int startUpgradeSlot = 1;
+  // Scene-set: the game's own scene cannot run without the file, so there a missing or malformed
+  // file, or one without its "labUpgradesList" object, stops the game (StartupError) instead of
+  // leaving the lab empty.
+  bool requireResourceFile = false;
 
-  // Called once after every timer check that finished at least one research, after the upgrade
-  // lines were refreshed (the research screen rebuilds its slot row from it).
-  std::function<void()> onResearchFinished;
+  // What the lab tells its screens. researchStarted: a research of that item began (a slot filled);
+  // researchTimerMoved: a running research's start moved (a time reduction); researchFinished: once
+  // after a timer check that finished that many researches, after the upgrade values were refreshed;
+  // researchSlotsChanged: the slots owned are now that many.
+  engine::Signal<const std::string&> researchStarted;
+  engine::Signal<const std::string&> researchTimerMoved;
+  engine::Signal<int> researchFinished;
+  engine::Signal<int> researchSlotsChanged;
 
   void Awake() override;
   void OnEnable() override;

@@ -27,9 +27,10 @@
 #include "game/scene/BattleScene.h"
 #include "game/scene/ShadedView.h"
 #include "game/services/AdsControl.h"
+#include "game/services/HideObjectIfNoInternet.h"
+#include "game/ui/battle/GameView.h"
 #include "game/ui/battleend/AdView.h"
 #include "game/ui/battleend/FinishGameMultiplierWheelObjectController.h"
-#include "game/ui/battle/GameView.h"
 #include "game/ui/battleend/ResultView.h"
 #include "game/ui/battleend/RetriveView.h"
 #include "game/ui/battleend/RewardBossPopUpController.h"
@@ -197,6 +198,7 @@ RetriveView* BuildRetriveView(GameObject* canvas) {
   UiKit::At(ad.object, 40, 500, 514, UiKit::kButtonHeight);
   ad.button->AddListener([view] { view->RetriveByRewardVideo(); });
   view->rewardBtn = ad.object;
+  ad.object->AddComponent<HideObjectIfNoInternet>();
   view->continueBtnTxt = ad.label;
   view->watchAdIcon = ad.icon ? ad.icon->gameObject() : nullptr;
 
@@ -208,7 +210,7 @@ RetriveView* BuildRetriveView(GameObject* canvas) {
   Image* price = UiKit::Panel(gems.object, "pricePill", UiKit::kShade, 100);
   price->raycastTarget = false;
   UiKit::Fixed(price->gameObject(), {1, 0.5f}, {-18, -4}, {112, 64}, {1, 0.5f});
-  view->gemPriceTxt = UiKit::Label(price->gameObject(), "gemPriceTxt", "5", 36, UiKit::kText, true);
+  view->gemPriceTxt = UiKit::FitAmount(UiKit::Label(price->gameObject(), "gemPriceTxt", "5", 36, UiKit::kText, true));
   UiKit::Stretch(view->gemPriceTxt->gameObject(), 4, 2, 4, 2);
   view->gemBtn = gems.object;
 
@@ -366,7 +368,8 @@ ResultView* BuildResultView(GameObject* canvas) {
 
   Text* extraCaption = UiKit::Localized(l, "extraGoldCaption", "RESULT_EXTRA_GOLD", 26, UiKit::kTextDim, false);
   UiKit::At(extraCaption->gameObject(), 410, 16, 220, 34);
-  view->bonusGoldFromAdTxt = UiKit::Outlined(UiKit::Label(l, "bonusGoldFromAdTxt", "+0", 40, UiKit::kGold, true), 2);
+  view->bonusGoldFromAdTxt =
+      UiKit::FitAmount(UiKit::Outlined(UiKit::Label(l, "bonusGoldFromAdTxt", "+0", 40, UiKit::kGold, true), 2));
   UiKit::At(view->bonusGoldFromAdTxt->gameObject(), 410, 50, 220, 48);
 
   UiKit::CurrencyChip gems = UiKit::Chip(l, "gemChip", UiKit::Currency::Gem);
@@ -385,6 +388,7 @@ ResultView* BuildResultView(GameObject* canvas) {
   UiKit::At(multiply.object, 60, 962, 600, 124);
   multiply.button->AddListener([view] { view->MultiplyWithAdClicked(); });
   view->multiplyWithAdClickedBtn = multiply.object;
+  multiply.object->AddComponent<HideObjectIfNoInternet>();
   view->receivex2RewardTxt = multiply.label;
   view->watchAdIcon = multiply.icon ? multiply.icon->gameObject() : nullptr;
 
@@ -474,6 +478,7 @@ RewardBossPopUpController* BuildBossPopUp(engine::Scene& scene, GameObject* pare
                                                   "Sprites/UI/Icon_Ad", "▶");
   UiKit::At(watch.object, 24, 196, 372, UiKit::kButtonHeight);
   watch.button->AddListener([popUp] { popUp->watchAd(); });
+  watch.object->AddComponent<HideObjectIfNoInternet>();
   Image* timer = UiKit::Panel(c, "timerPill", UiKit::kShade, 100);
   timer->raycastTarget = false;
   UiKit::At(timer->gameObject(), 408, 212, 88, 80);

@@ -19,29 +19,32 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/battle/RemoveObject.h"
 #include "game/battle/BattleDirector.h"
 #include "game/battle/EnemyGenerator.h"
+#include "game/battle/RemoveObject.h"
 #include "game/battle/TurretController.h"
 #include "game/core/GameManager.h"
 #include "game/scene/BattleScene.h"
 #include "game/scene/ShadedView.h"
 #include "game/scene/UpgradeScreenParts.h"
+#include "game/services/HideObjectIfNoInternet.h"
+#include "game/ui/battle/BannerAnimation.h"
 #include "game/ui/battle/BoostButton.h"
-#include "game/ui/home/BottomHomeTab.h"
-#include "game/ui/framework/ClickButtonEffectMenu.h"
 #include "game/ui/battle/CoinFXTarget.h"
 #include "game/ui/battle/EnemyInfoPopUpController.h"
 #include "game/ui/battle/FloatingText.h"
 #include "game/ui/battle/FlyCoin.h"
+#include "game/ui/battle/GainLabel.h"
 #include "game/ui/battle/GameView.h"
 #include "game/ui/battle/GetCoinVfx.h"
-#include "game/ui/home/HomeView.h"
 #include "game/ui/battle/MainBoard.h"
 #include "game/ui/battle/TWUpView.h"
+#include "game/ui/framework/ClickButtonEffectMenu.h"
+#include "game/ui/framework/ClickFxOnTap.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/framework/UiKit.h"
-#include "game/ui/battle/BannerAnimation.h"
+#include "game/ui/home/BottomHomeTab.h"
+#include "game/ui/home/HomeView.h"
 #include "game/upgrades/DataManager.h"
 
 using engine::Color;
@@ -144,9 +147,9 @@ UiKit::CurrencyChip BattleChip(GameObject* parent, const std::string& name, cons
   UiKit::At(chip.object, kMargin + static_cast<float>(slot) * (kChipW + kChipGap), kChipY, kChipW, kChipH);
   // A smaller coin leaves the amount room for six figures.
   UiKit::Fixed(chip.icon->gameObject(), {0, 0.5f}, {6, 0}, {kChipH - 14, kChipH - 14}, {0, 0.5f});
-  UiKit::Stretch(chip.amount->gameObject(), kChipH - 4, 4, 14, 4);
+  UiKit::Stretch(chip.amount->gameObject(), kChipH - 8, 4, 10, 4);
   chip.amount->fontSize = 30;
-  chip.amount->options.minSize = 18;
+  UiKit::FitAmount(chip.amount);
   chip.amount->gameObject()->name = textName;
   return chip;
 }
@@ -291,6 +294,8 @@ void BuildSideControls(engine::Scene& scene, GameObject* root, GameView* view) {
   UiKit::Stretch(view->rwCoinDisableTimerTxt->gameObject(), 2, 2, 2, 2);
   Bob(scene, bob, 8, 0.7f);
   view->coinX4Random = coin;
+  // It pays through an advertisement, which needs the network.
+  coin->AddComponent<HideObjectIfNoInternet>();
   coin->SetActive(false);
 }
 
@@ -506,6 +511,49 @@ void BuildCoinStream(engine::Scene& scene, GameView* view) {
   view->coinVfxSource = source;
 }
 
+// The "+N" of one currency, shown under its counter by the game controller's additions.
+Text* BuildGainLabel(GameObject* canvas, const std::string& name, Color color, GameObject* battleChip,
+                     GameObject* homeChip, GameView* view) {
+  GameObject* holder = UiKit::Node(canvas, name);
+  Text* text = UiKit::FitAmount(UiKit::Outlined(UiKit::Label(holder, name + "Txt", "", 30, color, true), 3));
+  UiKit::Stretch(text->gameObject());
+  auto* gain = holder->AddComponent<GainLabel>();
+  gain->battleChip = battleChip;
+  gain->homeChip = homeChip;
+  gain->battleView = view;
+  holder->SetActive(false);
+  return text;
+}
+
+engine::ParticleSystem* BuildBurst(engine::Scene& scene, const char* name, Color color, int count, float size, float speed) {
+  GameObject* fx = scene.CreateObject(name);
+  auto* particles = fx->AddComponent<engine::ParticleSystem>();
+  particles->startColor = color;
+  particles->endColor = {color.r, color.g, color.b, 0};
+  particles->startSize = size;
+  particles->endSize = size * 0.3f;
+  particles->burstCount = count;
+  particles->lifetime = 0.45f;
+  particles->speedMin = speed * 0.5f;
+  particles->speedMax = speed;
+  particles->duration = 0.05f;
+  // Over the battlefield's sprites, pickups and floating effects.
+  particles->sortingOrder = 950;
+  return particles;
+}
+
+void BuildGainEffects(engine::Scene& scene, GameObject* canvas, GameManager& gm, GameView* view, GameObject* homeBar) {
+  GameObject* root = view->gameObject();
+  gm.goldEffectTxt = BuildGainLabel(canvas, "goldEffect", UiKit::kGold, root->Find("goldChip"), homeBar->Find("homeGoldChip"), view);
+  gm.gemsEffectTxt = BuildGainLabel(canvas, "gemsEffect", Color::Hex(0xFF7AD9), root->Find("gemChip"),
+                                    homeBar->Find("homeGemChip"), view);
+  gm.crystalsEffectTxt = BuildGainLabel(canvas, "crystalsEffect", UiKit::kCrystal, root->Find("crystalChip"),
+                                        homeBar->Find("homeCrystalChip"), view);
+  gm.clickFx = BuildBurst(scene, "clickFx", Color::Hex(0xFFF4C2), 10, 0.12f, 2.4f);
+  gm.gemsFx = BuildBurst(scene, "gemsFx", Color::Hex(0xFF7AD9), 18, 0.16f, 3.2f);
+  gm.gameObject()->AddComponent<ClickFxOnTap>();
+}
+
 void SpawnText(engine::Scene* scene, GameObject* layer, const char* templateName, const std::string& text,
                FloatingText::TYPE type, engine::Vector3 at) {
   GameObject* o = scene->pool().Spawn(templateName, at, layer);
@@ -636,6 +684,7 @@ GameObject* BattleScreenScene::BuildUpgradeRow(engine::Scene& scene, UpgradeItem
   UiKit::Stretch(buy.label->gameObject(), 76, 6, 14, 14);
   buy.label->gameObject()->name = "priceUpdateTxt";
   buy.label->options.outline = 2;
+  UiKit::FitAmount(buy.label);
   item->upgradeBtn = buy.button;
   item->upgradeBtnFace = buy.background;
   if (!buy.background->sprite.empty() && UiKit::HasSprite("Sprites/UI/Button_Grey")) {
@@ -665,7 +714,8 @@ void BattleScreenScene::Build(engine::Scene& scene, GameManager& gm, UIManager& 
   RegisterTemplates();
   GameView* view = BuildGameView(scene, canvas);
   GameObject* layer = view->gameObject()->Find("FloatingTexts");
-  BuildHomeBar(canvas, view);
+  GameObject* homeBar = BuildHomeBar(canvas, view);
+  BuildGainEffects(scene, canvas, gm, view, homeBar);
   TWUpView* guide = BuildTWUp(canvas);
   BuildCoinStream(scene, view);
   ui.gameView = view;

@@ -121,7 +121,7 @@ void BuildUnlockPanel(GameObject* page, const std::string& prefix, std::function
                             UiKit::CurrencySymbol(UiKit::Currency::Gold));
   UiKit::At(gold->gameObject(), 6, 7, 50, 50);
   texts.price = UiKit::Label(pricePill->gameObject(), prefix + "Price", "", 32, UiKit::kText, true);
-  texts.price->options.minSize = 20;
+  UiKit::FitAmount(texts.price);
   UiKit::Stretch(texts.price->gameObject(), 58, 4, 10, 4);
 }
 
@@ -238,6 +238,8 @@ void FactoryScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui) {
   view->SetLangText();
   BuildBadge(ui.homeTab);
   if (gm.dataManager) view->links.push_back(gm.dataManager->valuesChanged.Connect([view] { view->updateData(); }));
+  // The pills show the permanent stats: the battle just left must not linger in them.
+  view->links.push_back(gm.backHome.Connect([view] { view->UpdateTextInBar(); }));
 }
 
 void FactoryScene::ViewStates(nlohmann::json& views) {

@@ -1,21 +1,13 @@
 #include "game/scene/GameScene.h"
 
-#include "game/battle/EnemyGenerator.h"
-#include "game/battle/TurretController.h"
-#include "game/scene/BattleScreenScene.h"
-#include "game/scene/BattleEndScene.h"
-#include "game/scene/BattleScene.h"
-#include "game/scene/FactoryScene.h"
-#include "game/scene/HomeScene.h"
-#include "game/scene/TutorialScene.h"
-#include "game/scene/WeaponScene.h"
-
 #include "engine/Clock.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/battle/EnemyGenerator.h"
+#include "game/battle/TurretController.h"
 #include "game/cards/CardsData.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/EnemiesInfoController.h"
@@ -25,6 +17,15 @@
 #include "game/quests/AchievementsController.h"
 #include "game/quests/DailyQuestsController.h"
 #include "game/research/ResearchLabData.h"
+#include "game/scene/BattleEndScene.h"
+#include "game/scene/BattleScene.h"
+#include "game/scene/BattleScreenScene.h"
+#include "game/scene/CardsScene.h"
+#include "game/scene/FactoryScene.h"
+#include "game/scene/HomeScene.h"
+#include "game/scene/ResearchScene.h"
+#include "game/scene/TutorialScene.h"
+#include "game/scene/WeaponScene.h"
 #include "game/services/AudioManager.h"
 #include "game/services/FacebookController.h"
 #include "game/services/FirebaseController.h"
@@ -62,8 +63,8 @@ void GameScene::Build(engine::Scene& scene) {
 
   auto* config = Add<ConfigManager>(scene, "ConfigManager");
   Add<EnemiesInfoController>(scene, "EnemiesInfoController");
-  Add<ResearchLabData>(scene, "ResearchLabData");
-  Add<CardsData>(scene, "CardsData");
+  Add<ResearchLabData>(scene, "ResearchLabData")->requireResourceFile = true;
+  Add<CardsData>(scene, "CardsData")->requireResourceFile = true;
   Add<AchievementsController>(scene, "AchievementsController");
   Add<DailyQuestsController>(scene, "DailyQuestsController");
   auto* data = Add<DataManager>(scene, "DataManager");
@@ -89,6 +90,8 @@ void GameScene::Build(engine::Scene& scene) {
   BattleScreenScene::Build(scene, *game, *ui);
   FactoryScene::Build(scene, *game, *ui);
   BattleEndScene::Build(scene, *game, *ui);
+  CardsScene::Build(scene, *game, *ui);
+  ResearchScene::Build(scene, *game, *ui);
   TutorialScene::Build(scene, *tutorial);
 }
 
@@ -143,11 +146,15 @@ nlohmann::json GameScene::StateDump(engine::Scene& scene) {
   if (CardsData::instance) {
     d["cardSlots"] = CardsData::instance->GetCardsSlots();
   }
+  d["cards"] = CardsScene::StateDump();
   d["views"] = nlohmann::json::object();
   HomeScene::ViewStates(d["views"]);
   BattleScreenScene::ViewStates(d["views"]);
   FactoryScene::ViewStates(d["views"]);
   BattleEndScene::ViewStates(d["views"]);
+  CardsScene::ViewStates(d["views"]);
+  ResearchScene::ViewStates(d["views"]);
+  d["research"] = ResearchScene::Dump();
   d["toast"] = Toast::Last();
   d["utc"] = Quorvik::GlobalVars::DateTimeParseToString_24h(engine::Clock::UtcNow());
   d["frame"] = engine::Time::frameCount;

@@ -136,7 +136,7 @@ TEST_F(EnemyControllerTest, EachOriginHasItsOwnSideEffects) {
       {ATTACK_ORIGIN::SATELLITE, true, 3, false, false, false, 0, 0},
       {ATTACK_ORIGIN::REVIVE, false, 0, false, false, true, 0, 0},
       {ATTACK_ORIGIN::SHIELD_EXPLOSION, false, 0, false, false, true, 0, 0},
-      {ATTACK_ORIGIN::BOMB, false, 0, false, false, false, 0, 1},
+      {ATTACK_ORIGIN::BOMB, true, 3, false, false, false, 0, 1},
       {ATTACK_ORIGIN::BOUNCE, false, 0, false, false, false, 0, 0},
       {ATTACK_ORIGIN::REFLECT, false, 0, false, false, false, 0, 0},
       {ATTACK_ORIGIN::ENEMY, false, 0, false, false, false, 0, 0},

@@ -1,5 +1,6 @@
 #include "game/core/ConfigLoader.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/StartupError.h"
 #include "engine/scene/Scene.h"
 #include "game/core/ConfigManager.h"
 
@@ -56,6 +60,22 @@ class ConfigLoaderTest : public ::testing::Test {
     return config;
   }
 
+  // Upgrade lines named <ARRAY>_<position>, as many as the battle reads (one more coin line).
+  static std::string TurretJson() {
+    nlohmann::json document;
+    const char* arrays[] = {"ATK", "HP", "COIN", "SATELLITE"};
+    for (size_t a = 0; a < 4; ++a) {
+      const size_t count = ConfigLoader::kLinesRead[a] + (a == 2 ? 1 : 0);
+      for (size_t i = 0; i < count; ++i)
+        document[arrays[a]].push_back({{"nameID", std::string(arrays[a]) + "_" + std::to_string(i)},
+                                       {"startValue", 35}, {"levelUpBase", 0.5}, {"levelUpMulti", 0.5},
+                                       {"maxValue", 70}, {"lvlupStartCoin", 10}, {"lvlupBaseCoinPrice", 5},
+                                       {"lvlupMultiCoinPrice", 2}, {"lvlupStartGold", 20},
+                                       {"lvlupBaseGoldPrice", 10}, {"lvlupMultiGoldPrice", 4}});
+    }
+    return document.dump();
+  }
+
   static std::string TurnJson(const std::string& units) {
     return R"({"listUnit": )" + units + R"(, "minInterval": 0.5, "maxInterval": 1, "turnStartDelay": 2})";
   }
@@ -64,69 +84,57 @@ class ConfigLoaderTest : public ::testing::Test {
   std::string previousRoot;
 };
 
-TEST_F(ConfigLoaderTest, TurnsTheBattleCannotSpawnAreRejectedWithALogLine) {
+TEST_F(ConfigLoaderTest, TurnsTheBattleCannotSpawnStopTheGame) {
   struct Case {
     const char* what;
     std::string bossPoints;
     std::string badTurn;
-    std::string logged;
+    std::string message;
   };
   const Case cases[] = {
       {"id past the list", "[[0, 5]]", TurnJson("[0, 2]"),
-       R"(Configs/Worlds: world 1 wave 1 turn 2 ("Turn 2") rejected: enemy id 2 is not a kind of Configs/Enemies (0..1))"},
+       R"(Configs/Worlds.json: world 1 wave 1 turn 2 ("Turn 2"): enemy id 2 is not a kind of Configs/Enemies (0..1))"},
       {"negative id", "[[0, 5]]", TurnJson("[-1]"), "enemy id -1 is not a kind"},
       {"id that is not a number", "[[0, 5]]", TurnJson(R"(["Grunt"])"), "an entry of \"listUnit\" is not an enemy id"},
       {"boss without boss points", "[]", TurnJson("[1]"),
-       R"(world 1 wave 1 turn 2 ("Turn 2") rejected: boss kind 1 ("Big One") needs a point in "bossEnemyGenPosList")"},
+       R"(world 1 wave 1 turn 2 ("Turn 2"): boss kind 1 ("Big One") needs a point in "bossEnemyGenPosList")"},
       {"missing interval", "[[0, 5]]", R"({"listUnit": [0], "maxInterval": 1, "turnStartDelay": 2})",
-       "\"minInterval\" is missing"},
+       "missing field \"minInterval\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    engine::Log::ClearRecent();
     Write("Worlds", R"({"enemyGenPosList": [[1, 2]], "bossEnemyGenPosList": )" + c.bossPoints +
                         R"(, "worlds": [{"worldID": 1, "worldStartDelay": 3, "startCoin": 40,
                           "listEnemyWave": [{"Name": "W", "listEnemyTurn": [)" +
                         TurnJson("[0, 0]") + ", " + c.badTurn + "]}]}]}");
-    WorldsConfig worlds = ConfigLoader::LoadWorlds(TwoKinds());
-    EXPECT_TRUE(Logged(c.logged)) << engine::Log::Recent();
-    ASSERT_EQ(worlds.levelData.size(), 1u);
-    ASSERT_EQ(worlds.levelData[0].listEnemyWave.size(), 1u);
-    const std::vector<Turn>& turns = worlds.levelData[0].listEnemyWave[0].listEnemyTurn;
-    ASSERT_EQ(turns.size(), 1u) << "only the bad turn goes";
-    EXPECT_EQ(turns[0].listUnit, (std::vector<std::string>{"Prefabs/Enemies/Enemy_0", "Prefabs/Enemies/Enemy_0"}));
+    EXPECT_THAT([] { ConfigLoader::LoadWorlds(TwoKinds()); },
+                ::testing::ThrowsMessage<engine::StartupError>(::testing::HasSubstr(c.message)));
   }
 }
 
-TEST_F(ConfigLoaderTest, ReadsAWorldAndRejectsWavesLeftWithoutTurns) {
+TEST_F(ConfigLoaderTest, ReadsAWorldWithItsTurnsAndSpawnPoints) {
   Write("Worlds", R"({
-    "enemyGenPosList": [[1, 2], [3, 4, 5], [1], "x"],
+    "enemyGenPosList": [[1, 2], [3, 4, 5]],
     "bossEnemyGenPosList": [[0, 8.5]],
     "worlds": [
       {"worldID": 7, "worldStartDelay": 3, "startCoin": 40, "listEnemyWave": [
         {"Name": "Opening", "listEnemyTurn": [
           {"Name": "First", "listUnit": [1, 0, 1], "minInterval": 0.5, "maxInterval": 1.5, "turnStartDelay": 2},
           {"listUnit": [], "minInterval": 0.5, "maxInterval": 1.5, "turnStartDelay": 2}]},
-        {"Name": "Empty", "listEnemyTurn": []},
-        {"Name": "All bad", "listEnemyTurn": [)" + TurnJson("[9]") + R"(]},
-        {"Name": "Last", "listEnemyTurn": [)" + TurnJson("[0]") + R"(]}]},
-      {"worldID": "two", "listEnemyWave": []}
+        {"listEnemyTurn": [)" + TurnJson("[0]") + R"(]}]}
     ]})");
   WorldsConfig worlds = ConfigLoader::LoadWorlds(TwoKinds());
 
   EXPECT_EQ(worlds.enemyGenPosList, (std::vector<engine::Vector3>{{1, 2, 0}, {3, 4, 5}}));
-  EXPECT_TRUE(Logged("Configs/Worlds: enemyGenPosList point 2 rejected"));
-  EXPECT_TRUE(Logged("Configs/Worlds: enemyGenPosList point 3 rejected"));
-  ASSERT_EQ(worlds.levelData.size(), 2u) << "a broken world keeps its place";
+  EXPECT_EQ(worlds.bossEnemyGenPosList, (std::vector<engine::Vector3>{{0, 8.5f, 0}}));
+  ASSERT_EQ(worlds.levelData.size(), 1u);
   const EnemyInWorld& world = worlds.levelData[0];
   EXPECT_EQ(world.worldID, 7);
   EXPECT_EQ(world.worldStartDelay, 3);
   EXPECT_EQ(world.startCoin, 40);
   ASSERT_EQ(world.listEnemyWave.size(), 2u);
   EXPECT_EQ(world.listEnemyWave[0].Name, "Opening");
-  EXPECT_EQ(world.listEnemyWave[1].Name, "Last");
-  EXPECT_TRUE(Logged(R"(Configs/Worlds: world 1 wave 2 ("Empty") rejected: it has no usable turn)"));
-  EXPECT_TRUE(Logged(R"(Configs/Worlds: world 1 wave 3 ("All bad") rejected: it has no usable turn)"));
+  EXPECT_EQ(world.listEnemyWave[1].Name, "Wave 2");
 
   const Turn& first = world.listEnemyWave[0].listEnemyTurn[0];
   EXPECT_EQ(first.Name, "First");
@@ -140,132 +148,104 @@ TEST_F(ConfigLoaderTest, ReadsAWorldAndRejectsWavesLeftWithoutTurns) {
   const Turn& empty = world.listEnemyWave[0].listEnemyTurn[1];
   EXPECT_TRUE(empty.listUnit.empty()) << "an empty turn spawns nothing but is kept";
   EXPECT_EQ(empty.Name, "Turn 2");
+  EXPECT_EQ(engine::Log::Recent(), "");
 
-  EXPECT_TRUE(worlds.levelData[1].listEnemyWave.empty());
-  EXPECT_EQ(worlds.levelData[1].worldID, 2);
-  EXPECT_TRUE(Logged("Configs/Worlds: world 2 rejected: \"worldID\" must be a whole number"));
+  // Worlds without bosses need no boss points.
+  Write("Worlds", R"({"enemyGenPosList": [[1, 2]], "worlds": [{"worldID": 1, "worldStartDelay": 0, "startCoin": 0,
+    "listEnemyWave": [{"listEnemyTurn": [)" + TurnJson("[0]") + "]}]}]}");
+  EXPECT_TRUE(ConfigLoader::LoadWorlds(TwoKinds()).bossEnemyGenPosList.empty());
 }
 
-TEST_F(ConfigLoaderTest, WorldsWithoutAnySpawnPointAreNotLoaded) {
-  Write("Worlds", R"({"enemyGenPosList": [], "bossEnemyGenPosList": [[0, 1]], "worlds": [
-    {"worldID": 1, "worldStartDelay": 0, "startCoin": 0, "listEnemyWave": [{"listEnemyTurn": [)" +
-                      TurnJson("[0]") + "]}]}]}");
-  WorldsConfig worlds = ConfigLoader::LoadWorlds(TwoKinds());
-  EXPECT_TRUE(worlds.levelData.empty());
-  EXPECT_TRUE(Logged("Configs/Worlds: no spawn point in \"enemyGenPosList\""));
-}
+TEST_F(ConfigLoaderTest, TheComponentStopsTheGameOverAMissingFileAndTheIntroductionsAreOptional) {
+  // Nothing in the folder's Configs: the first file the battle needs is named.
+  engine::Scene scene;
+  scene.CreateObject("ConfigManager")->AddComponent<ConfigManager>();
+  EXPECT_THAT([&] { scene.Begin(); },
+              ::testing::ThrowsMessage<engine::StartupError>(
+                  ::testing::StrEq((root / "Configs" / "Enemies.json").string() + ": missing")));
 
-TEST_F(ConfigLoaderTest, MissingOrMalformedFilesLeaveTheirRecordsEmpty) {
-  Write("Enemies", R"({"enemyList": [ {"hp": )");
-  Write("Turret", "[1, 2]");
-  Write("TurretLock", R"({"ATK": 3})");
-  EXPECT_TRUE(ConfigLoader::LoadEnemyConfig().enemyList.empty());
-  EXPECT_TRUE(Logged("Configs/Enemies: not valid JSON"));
-  TurretConfig turret = ConfigLoader::LoadTurretConfig();
-  EXPECT_TRUE(turret.ATK.empty() && turret.HP.empty() && turret.COIN.empty() && turret.SATELLITE.empty());
-  EXPECT_TRUE(Logged("Configs/Turret: not a JSON object"));
-  TurretLockConfig tiers = ConfigLoader::LoadTurretLockConfig(turret);
-  EXPECT_TRUE(tiers.ATK.empty());
-  EXPECT_TRUE(Logged("Configs/TurretLock: no array \"ATK\""));
-  EXPECT_TRUE(ConfigLoader::LoadWorlds(EnemyConfig{}).levelData.empty());
-  EXPECT_TRUE(Logged("Configs/Worlds: missing"));
+  // The enemy introductions are a help: without them the game goes on, logged.
   EnemiesInfoByWorld info = ConfigLoader::LoadEnemiesInfo();
   EXPECT_TRUE(std::all_of(info.begin(), info.end(), [](const auto& list) { return list.empty(); }));
   EXPECT_TRUE(Logged("Configs/EnemyInfo: missing"));
-  EnemyCommonConfig common = ConfigLoader::LoadEnemyCommonConfig();
-  EXPECT_EQ(common.waveCountForUpCoin, 1);
-  EXPECT_TRUE(Logged("Configs/EnemyCommon: missing"));
-
-  // The whole set through the component: nothing loads, nothing crashes.
-  engine::Scene scene;
-  auto* manager = scene.CreateObject("ConfigManager")->AddComponent<ConfigManager>();
-  scene.Begin();
-  EXPECT_TRUE(manager->enemyConfig.enemyList.empty());
-  EXPECT_TRUE(manager->levelData.empty());
+  Write("EnemyInfo", R"({"world_1_EnemyInfoData": [ {"enemyName": )");
+  EXPECT_TRUE(ConfigLoader::LoadEnemiesInfo()[0].empty());
+  EXPECT_TRUE(Logged("Configs/EnemyInfo: not valid JSON"));
 }
 
 TEST_F(ConfigLoaderTest, EnemyGrowthNeedsAPositiveCoinStep) {
   struct Case {
     std::string json;
-    int waveCountForUpCoin;
-    float waveUpHP;
-    const char* logged;  // null: nothing logged
+    const char* message;  // null: loads
   };
   const Case cases[] = {
-      {R"({"waveUpAtk": 0.1, "waveUpHP": 0.2, "waveCountForUpCoin": 5, "waveUpCoin": 2})", 5, 0.2f, nullptr},
-      {R"({"waveUpAtk": 0.1, "waveUpHP": 0.2, "waveCountForUpCoin": 0, "waveUpCoin": 2})", 1, 0.2f,
-       "Configs/EnemyCommon: \"waveCountForUpCoin\" 0 rejected: it must be at least 1; using 1"},
-      {R"({"waveUpAtk": 0.1, "waveUpHP": 0.2, "waveCountForUpCoin": -3, "waveUpCoin": 2})", 1, 0.2f,
-       "\"waveCountForUpCoin\" -3 rejected"},
-      {R"({"waveUpAtk": 0.1, "waveUpHP": "fast", "waveCountForUpCoin": 5, "waveUpCoin": 2})", 1, 0.0f,
-       "Configs/EnemyCommon: rejected: \"waveUpHP\" must be a number"},
+      {R"({"waveUpAtk": 0.1, "waveUpHP": 0.2, "waveCountForUpCoin": 5, "waveUpCoin": 2})", nullptr},
+      {R"({"waveUpAtk": 0.1, "waveUpHP": 0.2, "waveCountForUpCoin": 0, "waveUpCoin": 2})",
+       R"(Configs/EnemyCommon.json: "waveCountForUpCoin" is 0; it must be at least 1 (it divides the wave number))"},
+      {R"({"waveUpAtk": 0.1, "waveUpHP": 0.2, "waveCountForUpCoin": -3, "waveUpCoin": 2})",
+       R"("waveCountForUpCoin" is -3)"},
+      {R"({"waveUpAtk": 0.1, "waveUpHP": "fast", "waveCountForUpCoin": 5, "waveUpCoin": 2})",
+       R"(Configs/EnemyCommon.json: "waveUpHP" must be a number)"},
+      {R"({"waveUpAtk": 0.1, "waveUpHP": 0.2, "waveUpCoin": 2})", R"(missing field "waveCountForUpCoin")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
-    engine::Log::ClearRecent();
     Write("EnemyCommon", c.json);
-    EnemyCommonConfig common = ConfigLoader::LoadEnemyCommonConfig();
-    EXPECT_EQ(common.waveCountForUpCoin, c.waveCountForUpCoin);
-    EXPECT_FLOAT_EQ(common.waveUpHP, c.waveUpHP);
-    if (c.logged) {
-      EXPECT_TRUE(Logged(c.logged)) << engine::Log::Recent();
+    if (c.message) {
+      EXPECT_THAT([] { ConfigLoader::LoadEnemyCommonConfig(); },
+                  ::testing::ThrowsMessage<engine::StartupError>(::testing::HasSubstr(c.message)));
     } else {
-      EXPECT_EQ(engine::Log::Recent(), "");
+      EnemyCommonConfig common = ConfigLoader::LoadEnemyCommonConfig();
+      EXPECT_EQ(common.waveCountForUpCoin, 5);
+      EXPECT_FLOAT_EQ(common.waveUpHP, 0.2f);
+      EXPECT_EQ(common.waveUpCoin, 2);
     }
   }
 }
 
-TEST_F(ConfigLoaderTest, ABrokenRecordEndsItsArraySoThatLaterIdsDoNotShift) {
+TEST_F(ConfigLoaderTest, ReadsEnemyKindsUpgradeLinesAndTiers) {
   Write("Enemies", R"({"enemyList": [
     {"enemyName": "A", "atkType": "MELEE", "atk": 1, "hp": 10, "moveSpeed": 5, "atkSpeed": 1, "atkRange": 0,
      "baseKillCoin": 2, "killGold": 1, "killGoldRate": 0.5, "isBoss": false},
-    {"enemyName": "B", "atkType": "SIDEWAYS", "atk": 1, "hp": 10, "moveSpeed": 5, "atkSpeed": 1, "atkRange": 0,
-     "baseKillCoin": 2, "killGold": 1, "killGoldRate": 0.5},
     {"enemyName": "C", "atkType": 1, "atk": 1, "hp": 10, "moveSpeed": 5, "atkSpeed": 1, "atkRange": 20,
-     "baseKillCoin": 2, "killGold": 1, "killGoldRate": 0.5}]})");
+     "baseKillCoin": 2, "killGold": 1, "killGoldRate": 0.5, "isBoss": true, "templateName": "Prefabs/Enemies/Big"}]})");
   EnemyConfig enemies = ConfigLoader::LoadEnemyConfig();
-  ASSERT_EQ(enemies.enemyList.size(), 1u);
+  ASSERT_EQ(enemies.enemyList.size(), 2u);
   EXPECT_EQ(enemies.enemyList[0].templateName, "Prefabs/Enemies/Enemy_0") << "the default template name";
-  EXPECT_TRUE(Logged(R"(Configs/Enemies: enemy 1 ("B") rejected: "atkType" must be "MELEE" or "RANGE")"));
+  EXPECT_FLOAT_EQ(enemies.enemyList[0].attackInterval, 1.0f);
+  EXPECT_EQ(enemies.enemyList[1].atkType, Enemy::AttackType::RANGE);
+  EXPECT_TRUE(enemies.enemyList[1].isBoss);
+  EXPECT_EQ(enemies.enemyList[1].templateName, "Prefabs/Enemies/Big");
 
-  Write("Turret", R"({
-    "ATK": [
-      {"nameID": "ATK", "startValue": 10, "levelUpBase": 2, "levelUpMulti": 0.5, "maxValue": 0,
-       "lvlupStartCoin": 10, "lvlupBaseCoinPrice": 5, "lvlupMultiCoinPrice": 2,
-       "lvlupStartGold": 20, "lvlupBaseGoldPrice": 10, "lvlupMultiGoldPrice": 4},
-      {"nameID": "ATK_RANGE", "startValue": 35, "levelUpBase": 0.5, "levelUpMulti": 0, "maxValue": 70,
-       "lvlupStartCoin": 1.5, "lvlupBaseCoinPrice": 5, "lvlupMultiCoinPrice": 2,
-       "lvlupStartGold": 20, "lvlupBaseGoldPrice": 10, "lvlupMultiGoldPrice": 4},
-      {"nameID": "ATK_SPEED", "startValue": 1, "levelUpBase": 0.1, "levelUpMulti": 0, "maxValue": 5,
-       "lvlupStartCoin": 10, "lvlupBaseCoinPrice": 5, "lvlupMultiCoinPrice": 2,
-       "lvlupStartGold": 20, "lvlupBaseGoldPrice": 10, "lvlupMultiGoldPrice": 4}],
-    "HP": [{"nameID": "", "startValue": 100}],
-    "COIN": []})");
+  Write("Turret", TurretJson());
   TurretConfig turret = ConfigLoader::LoadTurretConfig();
-  ASSERT_EQ(turret.ATK.size(), 1u);
-  EXPECT_EQ(turret.ATK[0].nameID, "ATK");
-  EXPECT_DOUBLE_EQ(turret.ATK[0].levelUpMulti, 0.5);
-  EXPECT_EQ(turret.ATK[0].lvlupMultiGoldPrice, 4);
-  EXPECT_TRUE(Logged(R"(Configs/Turret: ATK line 1 ("ATK_RANGE") rejected: "lvlupStartCoin" must be a whole number)"));
-  EXPECT_TRUE(turret.HP.empty());
-  EXPECT_TRUE(Logged(R"(Configs/Turret: HP line 0 ("") rejected: "levelUpBase" is missing)"));
-  EXPECT_TRUE(Logged("Configs/Turret: no array \"SATELLITE\""));
+  ASSERT_EQ(turret.ATK.size(), ConfigLoader::kLinesRead[0]);
+  ASSERT_EQ(turret.HP.size(), ConfigLoader::kLinesRead[1]);
+  ASSERT_EQ(turret.COIN.size(), ConfigLoader::kLinesRead[2] + 1) << "lines past the ones read are kept";
+  ASSERT_EQ(turret.SATELLITE.size(), ConfigLoader::kLinesRead[3]);
+  EXPECT_EQ(turret.ATK[3].nameID, "ATK_3");
+  EXPECT_DOUBLE_EQ(turret.ATK[3].levelUpMulti, 0.5);
+  EXPECT_EQ(turret.ATK[3].lvlupMultiGoldPrice, 4);
+  EXPECT_DOUBLE_EQ(turret.HP[2].maxValue, 70);
 
   Write("TurretLock", R"({
-    "ATK": [{"attSet": ["ATK", "NO_SUCH_LINE"], "unlockPrice": 0},
-            {"attSet": ["NO_SUCH_LINE"], "unlockPrice": 100},
-            {"attSet": ["ATK"], "unlockPrice": 200}],
-    "DEFENSE": [{"attSet": ["ATK"], "unlockPrice": 0}],
-    "RESOURCE": [{"attSet": [], "unlockPrice": 0}],
-    "ALLIES": [{"unlockPrice": 0}]})");
+    "ATK": [{"attSet": ["ATK_0", "ATK_1"], "unlockPrice": 0}, {"attSet": ["ATK_2"], "unlockPrice": 200}],
+    "DEFENSE": [{"attSet": ["HP_0"], "unlockPrice": 0}],
+    "RESOURCE": [{"attSet": ["COIN_2"], "unlockPrice": 0}],
+    "ALLIES": [{"attSet": ["SATELLITE_0"], "unlockPrice": 50}]})");
   TurretLockConfig tiers = ConfigLoader::LoadTurretLockConfig(turret);
-  ASSERT_EQ(tiers.ATK.size(), 1u) << "an emptied tier ends the list: the saved counters count positions";
-  EXPECT_EQ(tiers.ATK[0].attSet, (std::vector<std::string>{"ATK"}));
-  EXPECT_TRUE(Logged(R"(Configs/TurretLock: ATK tier 0: no ATK line is named "NO_SUCH_LINE"; dropped)"));
-  EXPECT_TRUE(Logged(R"(Configs/TurretLock: ATK tier 1 rejected: "attSet" names no line)"));
-  EXPECT_TRUE(tiers.DEFENSE.empty()) << "tier names are looked up in the tab's own array";
-  EXPECT_TRUE(tiers.RESOURCE.empty());
-  EXPECT_TRUE(Logged(R"(Configs/TurretLock: ALLIES tier 0 rejected: "attSet" is missing)"));
+  ASSERT_EQ(tiers.ATK.size(), 2u);
+  EXPECT_EQ(tiers.ATK[0].attSet, (std::vector<std::string>{"ATK_0", "ATK_1"}));
+  EXPECT_EQ(tiers.ATK[1].unlockPrice, 200);
+  EXPECT_EQ(tiers.ALLIES[0].attSet, (std::vector<std::string>{"SATELLITE_0"}));
+
+  // Tier names are looked up in the tab's own array.
+  Write("TurretLock", R"({"ATK": [{"attSet": ["ATK_0"], "unlockPrice": 0}],
+    "DEFENSE": [{"attSet": ["ATK_0"], "unlockPrice": 0}],
+    "RESOURCE": [{"attSet": ["COIN_2"], "unlockPrice": 0}], "ALLIES": [{"attSet": ["SATELLITE_0"], "unlockPrice": 0}]})");
+  EXPECT_THAT([&] { ConfigLoader::LoadTurretLockConfig(turret); },
+              ::testing::ThrowsMessage<engine::StartupError>(::testing::HasSubstr(
+                  R"(Configs/TurretLock.json: DEFENSE tier 0: no HP line of Configs/Turret is named "ATK_0")")));
 }
 
 TEST_F(ConfigLoaderTest, IntroductionsWithAMissingFieldAreSkipped) {
@@ -282,7 +262,7 @@ TEST_F(ConfigLoaderTest, IntroductionsWithAMissingFieldAreSkipped) {
   EXPECT_EQ(info[0][1].enemyName, "Flyer");
   EXPECT_EQ(info[0][1].waveToShow, 4);
   EXPECT_EQ(info[0][0].enemyButtonIcon, "Sprites/Enemies/GruntButton");
-  EXPECT_TRUE(Logged(R"(Configs/EnemyInfo: world_1_EnemyInfoData entry 1 ("Ghost") rejected: "waveToShow" is missing)"));
+  EXPECT_TRUE(Logged(R"(Configs/EnemyInfo: world_1_EnemyInfoData entry 1 ("Ghost") rejected: missing field "waveToShow")"));
   EXPECT_TRUE(Logged("Configs/EnemyInfo: no array \"world_2_EnemyInfoData\""));
   EXPECT_FALSE(Logged("world_3_EnemyInfoData")) << "an empty list is a valid list";
 }

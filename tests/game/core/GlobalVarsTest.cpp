@@ -101,6 +101,32 @@ TEST_F(GlobalVarsTest, UnknownStoredNamesKeepTheCurrentSetting) {
   EXPECT_NE(engine::Log::Recent().find("Klingon"), std::string::npos);
 }
 
+// The stored speed becomes the global time scale: 0 would freeze every battle, -1 run it backwards.
+TEST_F(GlobalVarsTest, ADamagedStoredSpeedKeepsTheCurrentOne) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (float stored : {0.0f, -1.0f, 0.5f, nan, std::numeric_limits<float>::infinity()}) {
+    GlobalVars::ResetToDefaults();
+    Prefs::SetFloat("gameSpeedTimeScale", stored);
+    GlobalVars::LoadGameData();
+    EXPECT_EQ(GlobalVars::gameSpeedTimeScale, 1.0f) << stored;
+  }
+}
+
+// Clamped to the steps the speed button can reach: 1, 1.5, ... up to the first at or past the
+// research's maximum.
+TEST_F(GlobalVarsTest, ClampGameSpeedKeepsToTheSpeedButtonsSteps) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float speed, maxSpeed, expected;
+  } cases[] = {
+      {1, 3, 1},     {1.5f, 3, 1.5f}, {3, 3, 3},       {2.7f, 3, 2.5f}, {0, 3, 1},   {-1, 3, 1},
+      {1e6f, 3, 3},  {nan, 3, 1},     {2, 1.5f, 1.5f}, {2, 1.7f, 2},    {2.5f, 1, 1}, {2, nan, 1},
+      {1e6f, 1e9f, 100},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GlobalVars::ClampGameSpeed(c.speed, c.maxSpeed), c.expected) << c.speed << " under " << c.maxSpeed;
+}
+
 TEST_F(GlobalVarsTest, SaveWritesEverySettingAndTheLanguageOnlyOnceChosen) {
   GlobalVars::isPrivacyAccepted = true;
   GlobalVars::languageChoosed = Quorvik::LanguagesAvailable::German;

@@ -217,3 +217,11 @@ TEST(NumberFormat, ParseFloatReadsWhatTheFormatsWrite) {
 }
 
 }  // namespace
+
+TEST(NumberFormat, AmountsAreWholeWithThousandsSeparators) {
+  EXPECT_EQ(NumberFormat::Amount(162826), "162,826");
+  EXPECT_EQ(NumberFormat::Amount(999999999), "999,999,999");
+  EXPECT_EQ(NumberFormat::Amount(9999999999.0), "9,999,999,999");
+  EXPECT_EQ(NumberFormat::Amount(12.5), "13");
+  EXPECT_EQ(NumberFormat::Amount(0), "0");
+}

@@ -165,7 +165,7 @@ TEST_F(ResearchLabDataTest, FinishesAtTheFirstCheckAfterItsTime) {
   Launch();
   game.currentCrystal = 100;
   int refreshes = 0;
-  lab->onResearchFinished = [&] { ++refreshes; };
+  engine::Connection finishedListener = lab->researchFinished.Connect([&](int) { ++refreshes; });
   ResearchLabItemModel& hp = Item("HP");  // 30 minutes
   const engine::UtcTime start = engine::Clock::UtcNow();
   ASSERT_TRUE(lab->TryStartResearch(hp));
@@ -195,7 +195,7 @@ TEST_F(ResearchLabDataTest, ResearchesEndingTogetherFinishInOnePassWithOneRefres
   Launch();
   game.currentCrystal = 1000;
   int refreshes = 0;
-  lab->onResearchFinished = [&] { ++refreshes; };
+  engine::Connection finishedListener = lab->researchFinished.Connect([&](int) { ++refreshes; });
   ASSERT_TRUE(lab->TryStartResearch(Item("HP")));          // 30 minutes
   ASSERT_TRUE(lab->TryStartResearch(Item("COIN_BONUS")));  // 15 minutes
   ClockForward(31 * 60);

@@ -91,7 +91,7 @@ void LandBomb::OnTriggerEnter(engine::Collider2D& other) {
   // blast goes through them.
   for (engine::Collider2D* collider : hits)
     if (auto* target = collider->gameObject()->GetComponentInParent<EnemyController>())
-      target->Damage(damage, ATTACK_ORIGIN::SATELLITE);
+      target->Damage(damage, ATTACK_ORIGIN::BOMB);
   hits.clear();
   StartRoutine(Respawn());
 }

@@ -19,14 +19,15 @@
 #include "game/core/EnemiesInfoController.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
+#include "game/core/NumberFormat.h"
 #include "game/services/AdsControl.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/battle/EnemyInfoPopUpController.h"
 #include "game/ui/battle/GetCoinVfx.h"
 #include "game/ui/battle/MainBoard.h"
+#include "game/ui/framework/LocalizedLabel.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/framework/UiKit.h"
-#include "game/ui/framework/LocalizedLabel.h"
 
 using Quorvik::GlobalVars;
 
@@ -146,7 +147,7 @@ void GameView::AnimateCounter(Counter& counter, engine::Text* text, engine::Text
 void GameView::ShowCounter(Counter& counter, float value) {
   const double whole = std::round(static_cast<double>(value));
   if (!counter.formatted || whole != counter.shownWhole) {
-    counter.shownText = GlobalVars::floatToString(value, "n0");
+    counter.shownText = NumberFormat::Amount(value);
     counter.shownWhole = whole;
     counter.formatted = true;
   }
@@ -379,13 +380,13 @@ void GameView::ShowSetting() {
 void GameView::ShowResearch() {
   AudioManager::Play(&AudioManager::btnClickSfx);
   if (UIManager* ui = Ui())
-    UIManager::ShowOrSayComingSoon(UIManager::View(ui->researchView));
+    if (BaseView* research = UIManager::View(ui->researchView)) research->ShowView();
 }
 
 void GameView::ShowCards() {
   AudioManager::Play(&AudioManager::btnClickSfx);
   if (UIManager* ui = Ui())
-    UIManager::ShowOrSayComingSoon(UIManager::View(ui->cardsView));
+    if (BaseView* cards = UIManager::View(ui->cardsView)) cards->ShowView();
 }
 
 void GameView::ShowExtraGold() {

@@ -21,6 +21,7 @@
 #include "game/cards/CardsData.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
+#include "game/core/NumberFormat.h"
 #include "game/quests/AchievementsController.h"
 #include "game/quests/DailyQuestsController.h"
 #include "game/research/ResearchLabData.h"
@@ -100,7 +101,7 @@ void UpgradeItem::InitView(UpgradeItemModel& mData) {
   currentData = &mData;
   gameObject()->name = "UpgradeItem:" + mData.nameID;
   if (itemName) itemName->text = engine::Localization::Get(mData.nameID);
-  if (priceUpdateTxt) priceUpdateTxt->text = Quorvik::GlobalVars::floatToString(EffectivePrice());
+  if (priceUpdateTxt) priceUpdateTxt->text = NumberFormat::Amount(EffectivePrice());
   if (currentValueTxt) currentValueTxt->text = ValueText(mData, mData.currentValue);
   if (nextValueTxt) nextValueTxt->text = mData.IsAtCap() ? kMax : ValueText(mData, mData.nextValue);
   if (upgradeImage) {

@@ -123,7 +123,10 @@ void AdView::RefreshCountdown() {
 void AdView::Finish(AdService::ShowCompletionState state) {
   if (!isPlaying) return;
   isPlaying = false;
-  if (pausedBattle && GameManager::instance) GameManager::instance->ResumeGame();
+  // Only a battle still held by the ad goes on: one that ended meanwhile (the turret fell to a shot
+  // already in flight) keeps its end, so the revive and result screens never run over it.
+  GameManager* gm = GameManager::instance;
+  if (pausedBattle && gm && gm->currentState == GAME_STATE::PAUSING) gm->ResumeGame();
   pausedBattle = false;
   auto finished = std::move(playback.finished);
   playback = {};

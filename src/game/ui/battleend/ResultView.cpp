@@ -20,6 +20,7 @@
 #include "game/battle/EnemyGenerator.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
+#include "game/core/NumberFormat.h"
 #include "game/core/StoredValues.h"
 #include "game/quests/AchievementsController.h"
 #include "game/quests/DailyQuestsController.h"
@@ -30,8 +31,8 @@
 #include "game/services/FirebaseController.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/ui/battleend/FinishGameMultiplierWheelObjectController.h"
-#include "game/ui/framework/UiKit.h"
 #include "game/ui/framework/LocalizedLabel.h"
+#include "game/ui/framework/UiKit.h"
 
 using Quorvik::GlobalVars;
 
@@ -150,12 +151,12 @@ void ResultView::InitView() {
     extra = RoundHalfEven(share);
     if (extra > 0) gm->MoreGold(static_cast<float>(extra));
   }
-  SetText(bonusGoldFromAdTxt, "+" + GlobalVars::floatToString(static_cast<float>(extra), "n0"));
+  SetText(bonusGoldFromAdTxt, "+" + NumberFormat::Amount(extra));
 
   // 8. What the battle earned.
-  SetText(goldValueTxt, GlobalVars::floatToString(gm->goldInGame, "n0"));
-  SetText(gemValueTxt, GlobalVars::intToVisualString(gm->gemsInGame, "n0"));
-  SetText(crystalValueTxt, GlobalVars::floatToString(gm->crystalsInGame, "n0"));
+  SetText(goldValueTxt, NumberFormat::Amount(gm->goldInGame));
+  SetText(gemValueTxt, NumberFormat::Amount(gm->gemsInGame));
+  SetText(crystalValueTxt, NumberFormat::Amount(gm->crystalsInGame));
 
   // 9. Progress reports.
   if (DailyQuestsController* quests = DailyQuestsController::instance) {

@@ -7,17 +7,18 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/ui/battleend/ResultView.h"
 #include "game/core/GameManager.h"
+#include "game/core/NumberFormat.h"
 #include "game/services/AdsControl.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/AudioManager.h"
 #include "game/services/FirebaseController.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/ui/battle/GameView.h"
+#include "game/ui/battleend/ResultView.h"
+#include "game/ui/framework/LocalizedLabel.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/framework/UiKit.h"
-#include "game/ui/framework/LocalizedLabel.h"
 
 namespace {
 constexpr int kTutorialReviveStep = 3;
@@ -53,7 +54,7 @@ void RetriveView::SetLangText() {
 void RetriveView::RefreshTexts() {
   const GameManager* gm = GameManager::instance;
   if (gemPriceTxt) {
-    gemPriceTxt->text = std::to_string(kGemPrice);
+    gemPriceTxt->text = NumberFormat::Amount(kGemPrice);
     gemPriceTxt->color = gm && gm->currentGem >= kGemPrice ? UiKit::kText : engine::Color::Hex(0xFF8A80);
   }
   if (remainRetriveTxt) {

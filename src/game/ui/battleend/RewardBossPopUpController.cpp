@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
+#include "game/core/NumberFormat.h"
 #include "game/services/AdsControl.h"
 #include "game/ui/battle/GameView.h"
 
@@ -29,16 +30,24 @@ void RewardBossPopUpController::showPopUp() {
   if (m_Animator) m_Animator->SetBool("Hide", false);
   SetActive(closeButton, false);
   GameManager* gm = GameManager::instance;
-  if (gm) {
-    gm->bossPopUpRewardIsShown = true;
-    // What MoreBossReward will pay: five times the last wave's gold and (whole) coins.
-    if (goldRewardTxt) goldRewardTxt->text = "+" + Quorvik::GlobalVars::floatToString(5 * gm->lastWave_Gold_Won, "n0");
-    if (coinRewardTxt)
-      coinRewardTxt->text = "+" + Quorvik::GlobalVars::floatToString(5 * std::trunc(gm->lastWave_Coins_Won), "n0");
-  }
+  if (gm) gm->bossPopUpRewardIsShown = true;
+  RefreshReward();
   RefreshTimer();
   StopRoutine(countdown);
   countdown = StartRoutine(Countdown());
+}
+
+// The boss's own kill reward lands a moment after the pop-up opens, and the wave's last enemies
+// may still fall: the offer follows the tallies, so it always reads what the ad pays when it ends.
+void RewardBossPopUpController::Update() { RefreshReward(); }
+
+void RewardBossPopUpController::RefreshReward() {
+  const GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  // What MoreBossReward pays: five times the last wave's gold and (whole) coins.
+  if (goldRewardTxt) goldRewardTxt->text = "+" + NumberFormat::Amount(5 * gm->lastWave_Gold_Won);
+  if (coinRewardTxt)
+    coinRewardTxt->text = "+" + NumberFormat::Amount(5 * std::trunc(gm->lastWave_Coins_Won));
 }
 
 void RewardBossPopUpController::RefreshTimer() {

@@ -29,6 +29,7 @@ class RewardBossPopUpController : public engine::Component {
   // Set by code.
   int secondsPassed = 0;
 
+  void Update() override;
   void showPopUp();
   void watchAd();
   void hidePopUp();
@@ -37,6 +38,7 @@ class RewardBossPopUpController : public engine::Component {
  private:
   engine::Routine Countdown();
   void RefreshTimer();
+  void RefreshReward();
 
   engine::RoutineHandle countdown;
 };

@@ -4,10 +4,11 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
+#include "game/core/NumberFormat.h"
 #include "game/services/AdsControl.h"
 #include "game/services/AudioManager.h"
-#include "game/ui/home/BottomHomeTab.h"
 #include "game/ui/framework/UIManager.h"
+#include "game/ui/home/BottomHomeTab.h"
 
 namespace {
 void SetText(engine::Text* text, const std::string& value) {
@@ -16,8 +17,8 @@ void SetText(engine::Text* text, const std::string& value) {
 }  // namespace
 
 void RewardView::InitView() {
-  SetText(coinValueTxt, Quorvik::GlobalVars::intToVisualString(bonusCoinTotal, "n0"));
-  SetText(gemValueTxt, Quorvik::GlobalVars::intToVisualString(bonusGemTotal, "n0"));
+  SetText(coinValueTxt, NumberFormat::Amount(bonusCoinTotal));
+  SetText(gemValueTxt, NumberFormat::Amount(bonusGemTotal));
 }
 
 void RewardView::SetLangText() {

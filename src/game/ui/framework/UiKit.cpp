@@ -268,6 +268,14 @@ engine::Slider* UiKit::ProgressBar(GameObject* parent, const std::string& name, 
   return slider;
 }
 
+Text* UiKit::FitAmount(Text* text) {
+  if (!text) return text;
+  text->options.bestFit = true;
+  text->options.wrap = false;
+  text->options.minSize = kAmountMinSize;
+  return text;
+}
+
 UiKit::CurrencyChip UiKit::Chip(GameObject* parent, const std::string& name, Currency currency) {
   CurrencyChip chip;
   Image* pill = Panel(parent, name, kShade, 100);
@@ -276,7 +284,7 @@ UiKit::CurrencyChip UiKit::Chip(GameObject* parent, const std::string& name, Cur
   Fixed(chip.icon->gameObject(), {0, 0.5f}, {6, 0}, {kChipHeight - 12, kChipHeight - 12}, {0, 0.5f});
   chip.amount = Label(chip.object, "amount", "0", 32, kText, true);
   chip.amount->options.align = engine::TextAlign::Left;
-  chip.amount->options.minSize = 20;
+  FitAmount(chip.amount);
   Stretch(chip.amount->gameObject(), kChipHeight + 4, 4, 18, 4);
   return chip;
 }

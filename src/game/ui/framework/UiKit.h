@@ -130,6 +130,10 @@ class UiKit {
   // A horizontal bar; the slider's value moves the fill.
   static engine::Slider* ProgressBar(engine::GameObject* parent, const std::string& name, engine::Color fill,
                                      const std::string& fillSprite = "");
+  // An amount label shrinks as far as it takes to stay inside its box: a big balance must never
+  // run out of its chip or its button.
+  static engine::Text* FitAmount(engine::Text* text);
+  static constexpr int kAmountMinSize = 8;
   // An amount with the currency's icon on a dark pill, kChipHeight tall (place it at that height).
   static CurrencyChip Chip(engine::GameObject* parent, const std::string& name, Currency currency);
 

@@ -26,12 +26,8 @@ void BottomHomeTab::Start() {
   ChooseHome();
 }
 
-// The locks follow the unlock flags, which tutorial steps set in the middle of a battle.
-void BottomHomeTab::Update() {
-  const GameManager* gm = GameManager::instance;
-  if (researchLock) researchLock->SetActive(!gm || !gm->isResearchUnlocked);
-  if (cardsLock) cardsLock->SetActive(!gm || !gm->isCardsUnlocked);
-}
+// The locked tabs switch their own looks (ResearchButtonTabController, CardsButtonTabController).
+void BottomHomeTab::Update() {}
 
 void BottomHomeTab::SetLangText() {
   SetText(factoryTxt, "TAB_FACTORY");

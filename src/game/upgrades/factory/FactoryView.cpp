@@ -17,14 +17,15 @@
 #include "game/core/ConfigRecords.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
+#include "game/core/NumberFormat.h"
 #include "game/services/AudioManager.h"
 #include "game/tutorial/TutorialController.h"
-#include "game/ui/framework/Toast.h"
-#include "game/ui/framework/UiKit.h"
 #include "game/ui/battle/UpgradeItem.h"
 #include "game/ui/framework/LocalizedLabel.h"
-#include "game/upgrades/factory/FactoryTiers.h"
+#include "game/ui/framework/Toast.h"
+#include "game/ui/framework/UiKit.h"
 #include "game/upgrades/DataManager.h"
+#include "game/upgrades/factory/FactoryTiers.h"
 
 namespace {
 constexpr const char* kIconFolder = "Sprites/UpgradeIcons/";
@@ -154,7 +155,11 @@ void FactoryView::UpdateTextInBar() {
   TurretController* turret = gm ? gm->turretController : nullptr;
   // Gold buys health at home, where nothing else recomputes the turret's maximum before the next
   // battle: without this the stat would show the old health after buying more.
-  if (turret && gm->currentState == GAME_STATE::HOME_MENU) turret->UpdateHP();
+  // The same for attack, which also still holds the last battle's in-battle levels until then.
+  if (turret && gm->currentState == GAME_STATE::HOME_MENU) {
+    turret->UpdateHP();
+    turret->UpdateAttack();
+  }
   SetText(attackValueTxt, GlobalVars::floatToString(turret ? turret->attack : 0.0f, "F2"));
   SetText(hpValueTxt, GlobalVars::floatToString(turret ? turret->HPMax : 0.0f, "F2"));
   const double speed = gm && gm->dataManager ? gm->dataManager->GetValue(UpgradeItemModel::TYPE::ATK, 2) : 0.0;
@@ -174,7 +179,7 @@ void FactoryView::ShowUnlock(Tab tab) {
   const std::string k = tier->attSet.empty() ? std::string() : tier->attSet.front();
   SetText(parts.name, engine::Localization::Get(k + "_SET_NAME"));
   SetText(parts.des, engine::Localization::Get(k + "_SET_DES"));
-  SetText(parts.price, std::to_string(tier->unlockPrice));
+  SetText(parts.price, NumberFormat::Amount(tier->unlockPrice));
   SetText(parts.button, engine::Localization::Get("UNLOCK"));
 
   UnlockPanelParts& panel = *parts.panel;

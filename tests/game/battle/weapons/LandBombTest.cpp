@@ -101,7 +101,7 @@ TEST_F(LandBombTest, AnEnemyStepsOnAMineAndTheBlastHitsEveryEnemyInItsRadius) {
   EXPECT_FLOAT_EQ(walker->HP, 14);
   EXPECT_FLOAT_EQ(inBlast->HP, 14);
   EXPECT_FLOAT_EQ(outOfBlast->HP, 20);
-  EXPECT_TRUE(walker->isStunned) << "blast hits are satellite hits";
+  EXPECT_TRUE(walker->isStunned) << "a blast stuns like every satellite weapon";
   EXPECT_TRUE(mine->enemyIsHit);
   EXPECT_FALSE(mine->mRen->enabled());
   EXPECT_FALSE(mine->mCol->enabled());
@@ -186,3 +186,37 @@ TEST_F(LandBombTest, WithoutFreeRoomTheSearchGivesUpAndTheMineWaitsHiddenUntilRo
 }
 
 }  // namespace
+
+// The bomb-slow card acts on the land bombs' hits: a blast still stuns, and once the stun ends the
+// enemy walks on slower, once more for every blast it survived.
+TEST_F(LandBombTest, WithTheBombSlowCardABlastStunsThenSlows) {
+  for (Enemy& e : config.enemies.enemyList) e.moveSpeed = 20;
+  BuildWeapons(true);
+  EquipCard("BOMB_SLOW", 0.5);
+  SetLine(TYPE::SATELLITE, 2, 0.5);  // stun seconds
+  SetLine(TYPE::SATELLITE, 4, 1);
+  SetLine(TYPE::SATELLITE, 5, 25);
+  SetLine(TYPE::SATELLITE, 3, 1);
+  StartBattle();  // lays the battle's one mine
+  turret->SetEnabled(false);
+  ASSERT_EQ(mines->landBombsList.size(), 1u);
+  LandBomb* mine = mines->landBombsList[0];
+  EnemyController* enemy = Place(0, mine->transform()->position() + engine::Vector3{0.1f, 0, 0});
+  Frames(1);
+  ASSERT_TRUE(enemy->isStunned);
+  EXPECT_EQ(enemy->bombSlowCount, 1);
+  EXPECT_FLOAT_EQ(enemy->moveSpeed, 0) << "stunned first";
+  Seconds(0.6f);
+  EXPECT_FALSE(enemy->isStunned);
+  EXPECT_FLOAT_EQ(enemy->moveSpeed, 10) << "then slowed by the card";
+
+  RemoveCard("BOMB_SLOW");
+  Teleport(enemy, {0, -8, 0});
+  EnemyController* plain = Place(0, {0, 8, 0});
+  Seconds(1.2f);  // the mine is armed again somewhere else
+  ASSERT_TRUE(Armed(mine));
+  Teleport(plain, mine->transform()->position() + engine::Vector3{0.1f, 0, 0});
+  Frames(1);
+  EXPECT_TRUE(plain->isStunned);
+  EXPECT_EQ(plain->bombSlowCount, 0) << "without the card a blast only stuns";
+}

@@ -72,3 +72,22 @@ TEST_F(AdViewTest, ItCoversTheScreenAndTakesEveryTap) {
   ASSERT_NE(skip, nullptr);
   EXPECT_EQ(skip->gameObject()->name, "adSkipBtn");
 }
+
+// A shot already in flight can still fell the turret while an ad holds the battle. The ad's end
+// must not start that battle again: it stays over, and its revive screen is the one that shows.
+TEST_F(AdViewTest, ATurretFallenDuringTheAdKeepsItsBattleOver) {
+  Start();
+  StartBattle();
+  AdsControl::instance->ShowRewardedAd(AdsControl::REWARD_TYPE::X4_COIN);
+  Frames(1);
+  ASSERT_EQ(gm->currentState, GAME_STATE::PAUSING);
+  KillTurret();
+  ASSERT_EQ(gm->currentState, GAME_STATE::GAME_OVER);
+  WatchAdToTheEnd();
+  ASSERT_FALSE(adView->isPlaying);
+  EXPECT_EQ(gm->currentState, GAME_STATE::GAME_OVER) << "the ad's end resumed a battle with a dead turret";
+  EXPECT_TRUE(retrive()->gameObject()->activeSelf()) << "the revive screen is up";
+  const int spawned = EnemyGenerator::instance->enemyGenInWave;
+  Seconds(3);
+  EXPECT_EQ(EnemyGenerator::instance->enemyGenInWave, spawned) << "no wave runs behind the revive screen";
+}

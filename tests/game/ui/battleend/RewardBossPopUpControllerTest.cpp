@@ -86,3 +86,23 @@ TEST_F(RewardBossPopUpControllerTest, GoingHomeClosesIt) {
   EXPECT_FALSE(popUp()->IsShown());
   EXPECT_FALSE(gm->bossPopUpRewardIsShown);
 }
+
+// The pop-up opens as the boss dies; the boss's own kill payout lands a moment later. The offer
+// must read what the ad then pays, not the tally from before.
+TEST_F(RewardBossPopUpControllerTest, TheOfferFollowsTheBossKillRewardThatLandsAfterIt) {
+  Start();
+  StartBattle();
+  gm->lastWave_Gold_Won = 7;
+  gm->lastWave_Coins_Won = 3.6f;
+  EnemyGenerator::instance->bossKilled.Emit();
+  EXPECT_EQ(TextOf("RewardBossPopUpController/goldRewardTxt"), "+35");
+  gm->GenGift(4, 3, {0, 2, 0});  // the boss's kill payout: coins after 0.4 s, gold after 0.9 s
+  Seconds(1.2f);
+  EXPECT_EQ(TextOf("RewardBossPopUpController/goldRewardTxt"), "+50");
+  EXPECT_EQ(TextOf("RewardBossPopUpController/coinRewardTxt"), "+35");
+  const float gold = gm->goldInGame;
+  ASSERT_TRUE(Tap("RewardBossPopUpController/watchAdBtn"));
+  Frames(1);
+  WatchAdToTheEnd();
+  EXPECT_FLOAT_EQ(gm->goldInGame - gold, 50) << "what the offer said";
+}

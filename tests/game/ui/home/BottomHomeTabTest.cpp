@@ -59,7 +59,7 @@ TEST_F(BottomHomeTabTest, UnlockedTabsSwitchAwayFromHomeAndHomeTabComesBack) {
 
 TEST_F(BottomHomeTabTest, ATabWithoutItsScreenYetKeepsTheCurrentOne) {
   Start({{20, 0, 0, 0, 0, 0}, 31, true, true});
-  for (const char* tab : {"storeTab", "researchTab", "cardsTab"}) {
+  for (const char* tab : {"storeTab"}) {
     SCOPED_TRACE(tab);
     ASSERT_TRUE(Tap(std::string("BottomHomeTab/") + tab));
     EXPECT_EQ(Toast::Last(), "Coming soon!");

@@ -78,8 +78,7 @@ TEST_F(HomeViewTest, ButtonsWithoutTheirScreenYetSayComingSoon) {
   }
   ASSERT_TRUE(Tap("battleButton"));
   Seconds(0.5f);  // past the battle screen's fade-in
-  for (const char* button : {"GameView/settingBtn", "GameView/researchButtonIngame", "GameView/cardsButtonIngame",
-                             "GameView/extraGoldBtn"}) {
+  for (const char* button : {"GameView/settingBtn", "GameView/extraGoldBtn"}) {
     Toast::Reset();
     ASSERT_TRUE(Tap(button)) << button;
     EXPECT_EQ(Toast::Last(), "Coming soon!") << button;

@@ -10,6 +10,7 @@
 #include "FactoryFixture.h"
 #include "game/battle/TurretController.h"
 #include "game/core/GlobalVars.h"
+#include "game/core/NumberFormat.h"
 #include "game/tutorial/TutorialStepController.h"
 #include "game/ui/battle/MainBoard.h"
 #include "game/ui/battle/GameView.h"
@@ -60,7 +61,7 @@ TEST_F(FactoryViewTest, UnlockPanelOffersTheNextTierWithItsTexts) {
   const ItemLock& next = locks().ATK[2];
   EXPECT_EQ(TextOf("FactoryView/unlockAtkName"), engine::Localization::Get(next.attSet[0] + "_SET_NAME"));
   EXPECT_EQ(TextOf("FactoryView/unlockAtkDes"), engine::Localization::Get(next.attSet[0] + "_SET_DES"));
-  EXPECT_EQ(TextOf("FactoryView/unlockAtkPrice"), std::to_string(next.unlockPrice));
+  EXPECT_EQ(TextOf("FactoryView/unlockAtkPrice"), NumberFormat::Amount(next.unlockPrice)) << "with thousands separators";
   EXPECT_EQ(TextOf("FactoryView/unlockAtkText"), "Unlock");
   EXPECT_EQ(TextOf("FactoryView/unlockAtkTier"), "Tier 2 of " + std::to_string(locks().ATK.size() - 1));
   // The tier's lines are previewed, locked.
@@ -248,4 +249,20 @@ TEST_F(FactoryViewTest, BuildingTheRowsAgainListsEachLineOnce) {
   Frames(1);
   EXPECT_EQ(ShownNames(Tab::ATTACK), TierNames(locks().ATK, 1));
   EXPECT_EQ(factory()->attackItemList.size(), gm->dataManager->turretAttackUpgradeData.size());
+}
+
+TEST_F(FactoryViewTest, AfterABattleTheStatPillsShowThePermanentStatsAgain) {
+  StartFactory({0, {}});
+  OpenFactory();
+  const std::string permanent = TextOf("FactoryView/attackValueTxt");
+  home()->GoBattle();
+  Frames(2);
+  // The turret as in-battle levels leave it: its attack is the boosted one.
+  gm->turretController->attack = 999;
+  gm->BackToHome();
+  Frames(2);
+  EXPECT_EQ(TextOf("FactoryView/attackValueTxt"), permanent) << "refreshed on the way home";
+  gm->turretController->attack = 999;
+  OpenFactory();
+  EXPECT_EQ(TextOf("FactoryView/attackValueTxt"), permanent) << "refreshed when shown";
 }
