@@ -2,11 +2,13 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -33,6 +35,7 @@
 #include "game/ui/battle/CoinFXTarget.h"
 #include "game/ui/battle/EnemyInfoPopUpController.h"
 #include "game/ui/battle/FloatingText.h"
+#include "game/ui/battle/FloatingTextStack.h"
 #include "game/ui/battle/FlyCoin.h"
 #include "game/ui/battle/GainLabel.h"
 #include "game/ui/battle/GameView.h"
@@ -554,12 +557,15 @@ void BuildGainEffects(engine::Scene& scene, GameObject* canvas, GameManager& gm,
   gm.gameObject()->AddComponent<ClickFxOnTap>();
 }
 
-void SpawnText(engine::Scene* scene, GameObject* layer, const char* templateName, const std::string& text,
-               FloatingText::TYPE type, engine::Vector3 at) {
+// Every floating text of the battle screen goes through one stack, so texts that appear together in
+// one place stand one above the other.
+void SpawnText(engine::Scene* scene, GameObject* layer, FloatingTextStack& stack, const char* templateName,
+               const std::string& text, FloatingText::TYPE type, engine::Vector3 at) {
   GameObject* o = scene->pool().Spawn(templateName, at, layer);
   auto* floating = o ? o->GetComponent<FloatingText>() : nullptr;
   if (!floating) return;
   floating->PlaceAtWorld(at);
+  if (auto* rt = engine::RectTransform::Of(o)) rt->anchoredPosition = stack.Place(rt->anchoredPosition, engine::Time::time);
   floating->InitText(text, type);
 }
 
@@ -571,8 +577,10 @@ void Connect(engine::Scene& scene, GameManager& gm, UIManager& ui, GameView* vie
   links.push_back(gm.currencyChanged.Connect([view] { view->RefreshCurrencyText(); }));
   links.push_back(gm.speedChanged.Connect([view] { view->RefreshSpeedText(); }));
   links.push_back(gm.reviveCountdownReset.Connect([view](float seconds) { view->timer = seconds; }));
-  links.push_back(gm.giftShown.Connect([s, layer](const std::string& text, GiftItem::TYPE type, engine::Vector3 at) {
-    SpawnText(s, layer, BattleScreenScene::kGiftTextTemplate, text, FloatingText::TypeFromGift(static_cast<int>(type)), at);
+  auto stack = std::make_shared<FloatingTextStack>();
+  links.push_back(gm.giftShown.Connect([s, layer, stack](const std::string& text, GiftItem::TYPE type, engine::Vector3 at) {
+    SpawnText(s, layer, *stack, BattleScreenScene::kGiftTextTemplate, text,
+              FloatingText::TypeFromGift(static_cast<int>(type)), at);
   }));
   links.push_back(gm.startupLoaded.Connect([view] {
     view->RefreshCurrencyText();
@@ -600,9 +608,9 @@ void Connect(engine::Scene& scene, GameManager& gm, UIManager& ui, GameView* vie
     links.push_back(turret->shieldChanged.Connect([view](float c, float m) { view->UpdateTurretShieldHPSlider(c, m); }));
   }
   if (EnemyGenerator* generator = gm.enemyGenerator) {
-    auto text = [s, layer](const char* templateName) {
-      return [s, layer, templateName](const std::string& t, FloatingTextKind kind, engine::Vector3 at) {
-        SpawnText(s, layer, templateName, t, kind, at);
+    auto text = [s, layer, stack](const char* templateName) {
+      return [s, layer, stack, templateName](const std::string& t, FloatingTextKind kind, engine::Vector3 at) {
+        SpawnText(s, layer, *stack, templateName, t, kind, at);
       };
     };
     links.push_back(generator->damageShown.Connect(text(BattleScreenScene::kAttackTextTemplate)));
