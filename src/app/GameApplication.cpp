@@ -32,6 +32,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/scene/GameScene.h"
 
 namespace app {
@@ -252,6 +253,15 @@ engine::Component* GameApplication::FindControl(const std::string& path) const {
 }
 
 namespace {
+// A player scrolls a list before tapping a row below its fold; the driver does the same for every
+// scrolling view around the control, innermost first, so the click lands on what it names.
+void ScrollIntoView(engine::Component* control) {
+  auto* rt = engine::RectTransform::Of(control->gameObject());
+  if (!rt) return;
+  for (engine::GameObject* o = control->gameObject()->parent(); o; o = o->parent())
+    if (auto* scroll = o->GetComponent<engine::ScrollRect>()) scroll->ScrollToShow(rt->ScreenRect());
+}
+
 engine::Vector2 CentreOf(engine::Component* control) {
   if (auto* rt = engine::RectTransform::Of(control->gameObject())) {
     engine::Rect r = rt->ScreenRect();
@@ -288,15 +298,16 @@ void GameApplication::PushMouse(uint32_t type, engine::Vector2 at) {
 bool GameApplication::Tap(const std::string& path) {
   engine::Component* control = FindControl(path);
   if (!control) return false;
-  engine::Vector2 at = CentreOf(control);
   if (!options.headless) {
-    const engine::Vector2 pixel = renderer.LogicalToWindow(at);
+    ScrollIntoView(control);
+    const engine::Vector2 pixel = renderer.LogicalToWindow(CentreOf(control));
     PushMouse(SDL_MOUSEMOTION, pixel);
     PushMouse(SDL_MOUSEBUTTONDOWN, pixel);
     PushMouse(SDL_MOUSEBUTTONUP, pixel);
     WindowFrame();
     return true;
   }
+  const engine::Vector2 at = CentreOf(control);
   auto* handler = dynamic_cast<engine::PointerHandler*>(control);
   if (!handler->AcceptsPointer()) return true;
   handler->OnPointerDown(at);
@@ -309,6 +320,7 @@ bool GameApplication::Press(const std::string& path) {
   engine::Component* control = FindControl(path);
   if (!control) return false;
   if (!options.headless) {
+    ScrollIntoView(control);
     const engine::Vector2 pixel = renderer.LogicalToWindow(CentreOf(control));
     PushMouse(SDL_MOUSEMOTION, pixel);
     PushMouse(SDL_MOUSEBUTTONDOWN, pixel);

@@ -6,8 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include "BinaryRunner.h"
+#include "WindowRunner.h"
 
-TEST(CardsRun, AChestPaidOnceGivesACardThatTheBattleUses) {
+using window_run::Front;
+
+class CardsRun : public testing::TestWithParam<Front> {};
+
+TEST_P(CardsRun, AChestPaidOnceGivesACardThatTheBattleUses) {
+  if (GetParam().window && !window_run::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   std::string data = BinaryRunner::FreshDataDir();
   auto set = [&data](const char* key, const char* type, const char* value) {
     ASSERT_EQ(BinaryRunner::Run({"--data", data, "prefs", "set", key, type, value}).exitCode, 0);
@@ -17,8 +23,8 @@ TEST(CardsRun, AChestPaidOnceGivesACardThatTheBattleUses) {
   set("Gem", "int", "500");
   // The first attack card is owned already, so the script can equip it whatever the chest draws.
   set("CARD_ATK", "string", "1#.#0");
-  BinaryResult run = BinaryRunner::Run({"--headless", "--data", data, "--script",
-                                        std::string(RINGWARDEN_TEST_SCRIPTS) + "/../e2e/scripts/cards_chest_equip.txt"});
+  BinaryResult run =
+      window_run::RunScriptAt(GetParam(), data, std::string(RINGWARDEN_TEST_SCRIPTS) + "/../e2e/scripts/cards_chest_equip.txt");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err.substr(0, 3000);
   EXPECT_EQ(BinaryRunner::PrefsGet(data, "Gem"), "300");
   EXPECT_EQ(BinaryRunner::PrefsGet(data, "cardsToDropUnlockPoints"), "5");
@@ -30,3 +36,6 @@ TEST(CardsRun, AChestPaidOnceGivesACardThatTheBattleUses) {
   EXPECT_GT(dump["turret"]["attack"].get<double>(), 10.0) << "the equipped attack card raises the turret's attack";
   EXPECT_NE(BinaryRunner::PrefsGet(data, "cardsInSet_1"), "<missing>");
 }
+
+INSTANTIATE_TEST_SUITE_P(Fronts, CardsRun, testing::ValuesIn(window_run::kFronts),
+                         [](const testing::TestParamInfo<Front>& info) { return std::string(info.param.name); });

@@ -7,13 +7,19 @@
 #include <nlohmann/json.hpp>
 
 #include "BinaryRunner.h"
+#include "WindowRunner.h"
 
-TEST(ResearchRun, AResearchBoughtAndFinishedRaisesTheLevelTheNextBattleUses) {
+using window_run::Front;
+
+class ResearchRun : public testing::TestWithParam<Front> {};
+
+TEST_P(ResearchRun, AResearchBoughtAndFinishedRaisesTheLevelTheNextBattleUses) {
+  if (GetParam().window && !window_run::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   std::string data = BinaryRunner::FreshDataDir();
   for (const auto& [key, value] : {std::pair{"tutorialStepReached", "31"}, {"isResearchUnlocked", "1"}, {"Crystals", "500"}})
     ASSERT_EQ(BinaryRunner::Run({"--data", data, "prefs", "set", key, "int", value}).exitCode, 0) << key;
-  BinaryResult run = BinaryRunner::Run(
-      {"--headless", "--data", data, "--script", std::string(RINGWARDEN_TEST_SCRIPTS) + "/../e2e/scripts/research_returning_player.txt"});
+  BinaryResult run = window_run::RunScriptAt(
+      GetParam(), data, std::string(RINGWARDEN_TEST_SCRIPTS) + "/../e2e/scripts/research_returning_player.txt");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err.substr(0, 3000);
   EXPECT_EQ(BinaryRunner::PrefsGet(data, "LAB_ATK"), "1");
   EXPECT_EQ(BinaryRunner::PrefsGet(data, "Crystals"), "470");
@@ -26,3 +32,6 @@ TEST(ResearchRun, AResearchBoughtAndFinishedRaisesTheLevelTheNextBattleUses) {
   EXPECT_EQ(dump["research"]["levels"]["ATK"], 1);
   EXPECT_EQ(dump["research"]["running"], 0) << "the finished research left the stored timers";
 }
+
+INSTANTIATE_TEST_SUITE_P(Fronts, ResearchRun, testing::ValuesIn(window_run::kFronts),
+                         [](const testing::TestParamInfo<Front>& info) { return std::string(info.param.name); });

@@ -20,60 +20,17 @@
 #include <fmt/format.h>
 
 #include "BinaryRunner.h"
+#include "WindowRunner.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct WindowSize {
-  int width, height;
-};
+using namespace window_run;
 
 std::string SizeName(const testing::TestParamInfo<WindowSize>& info) {
   return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-// The start of every window command: its own virtual screen, large enough that no size here is
-// shrunk to fit, and X11 rather than the suite's dummy video driver. Under the sanitizers the X and
-// GL client libraries keep allocations until exit that the leak checker would count as ours, so
-// leak checking is off for the window's process (every other sanitizer check stays on).
-const std::string kWindowPrefix =
-    "xvfb-run -a -s '-screen 0 1920x1200x24' env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "
-    "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ";
-
-std::string WindowCommand(const std::vector<std::string>& args) {
-  std::string cmd = kWindowPrefix + Quote(RINGWARDEN_BINARY);
-  for (const auto& a : args) cmd += " " + Quote(a);
-  return cmd;
-}
-
-BinaryResult RunInWindow(const std::string& data, const std::vector<std::string>& args) {
-  const fs::path out = fs::path(data) / "window-stdout.txt", err = fs::path(data) / "window-stderr.txt";
-  const std::string cmd = WindowCommand(args) + " </dev/null >" + Quote(out.string()) + " 2>" + Quote(err.string());
-  const int status = std::system(cmd.c_str());
-  BinaryResult r;
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = ReadAll(out);
-  r.err = ReadAll(err);
-  return r;
-}
-
-std::string WindowArg(WindowSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
 // A returning player: past the tutorial, with currencies and revives of their own.
 void StoreReturningPlayer(const std::string& data) {
@@ -157,6 +114,33 @@ TEST_P(WindowRun, AClickOnTheBattleButtonStartsABattleAndATapOnAnUpgradeRowBuysI
   BinaryResult r = RunScript(script);
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(BinaryRunner::PrefsGet(data, "GamesPlayed"), "1");
+}
+
+// The quests pop-up from the home screen's achievements button: a daily quest claimed, the tabs
+// switched and the pop-up closed, all by clicks at the controls' window pixels.
+TEST_P(WindowRun, TheQuestsPopUpOpensClaimsADailyQuestAndCloses) {
+  StoreReturningPlayer(data);
+  BinaryResult r = RunScript(
+      "frames 30\n"
+      "expect quests.badge true\n"
+      "tap achievementsButton\n"
+      "frames 2\n"
+      "expect views.QuestsPopUpController true\n"
+      "expect views.DailyQuestsPopUpController true\n"
+      "tap DailyQuestCell:LOGIN/claimButton\n"
+      "frames 2\n"
+      "expect quests.stars 10\n"
+      "expect quests.badge false\n"
+      "tap achievementsInActiveTabBtn\n"
+      "frames 2\n"
+      "expect views.AchievementsPopUpController true\n"
+      "expect views.DailyQuestsPopUpController false\n"
+      "tap questsCard/closePopUpBtn\n"
+      "frames 2\n"
+      "expect views.QuestsPopUpController false\n"
+      "quit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(BinaryRunner::PrefsGet(data, "CurrentDailyQuestStars"), "10");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowRun,

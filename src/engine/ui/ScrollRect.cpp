@@ -48,6 +48,13 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
   MoveBy({horizontal ? target.x - c.x : 0, vertical ? target.y - c.y : 0});
 }
 
+void ScrollRect::ScrollToShow(Rect target) {
+  const Rect view = ViewRect();
+  speed = {};
+  MoveBy({horizontal ? (view.x + view.w / 2) - (target.x + target.w / 2) : 0,
+          vertical ? (view.y + view.h / 2) - (target.y + target.h / 2) : 0});
+}
+
 void ScrollRect::OnBeginDrag(Vector2) {
   dragging = true;
   speed = {};

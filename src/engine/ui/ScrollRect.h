@@ -27,6 +27,9 @@ class ScrollRect : public Component, public DragHandler {
   void SetNormalizedPosition(Vector2 position);
   Vector2 velocity() const { return speed; }
   void StopMovement() { speed = {}; }
+  // Moves the content (as far as its edges allow) so that a screen rect inside it stands at the
+  // middle of the viewport, as a player scrolls to what they want to tap.
+  void ScrollToShow(Rect target);
   bool isDragging() const { return dragging; }
 
   void OnBeginDrag(Vector2 position) override;

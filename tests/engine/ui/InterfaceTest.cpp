@@ -136,6 +136,27 @@ TEST_F(InterfaceTest, DraggingAScrollViewCancelsThePressAndClampsAtTheEdges) {
   EXPECT_FLOAT_EQ(scroll->content->ScreenRect().x, 0);
 }
 
+// Scrolling to a cell centres it where the content allows, and never past the content's edges.
+TEST_F(InterfaceTest, ScrollingToACellCentresItWithinTheEdges) {
+  GameObject* view = Panel("view", canvas, {0, 0, 400, 300});
+  auto* scroll = view->AddComponent<ScrollRect>();
+  GameObject* content = Panel("content", view, {0, 0, 1200, 300});
+  scroll->content = RectTransform::Of(content);
+  scene.Begin();
+  struct Case {
+    const char* what;
+    float cellX;
+    float contentX;
+  };
+  const Case cases[] = {{"a cell in the middle", 600, -450}, {"the last cell", 1100, -800}, {"the first cell", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Rect cell{scroll->content->ScreenRect().x + c.cellX, 0, 100, 300};
+    scroll->ScrollToShow(cell);
+    EXPECT_FLOAT_EQ(scroll->content->ScreenRect().x, c.contentX);
+  }
+}
+
 // A 500 px wide list laid out by a three-column grid of 100 x 50 cells.
 GridLayoutGroup* ThreeColumnGrid(GameObject* canvas, GameObject*& list, RectTransform*& rt) {
   list = canvas->CreateChild("list");
