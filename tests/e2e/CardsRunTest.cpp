@@ -28,6 +28,7 @@ TEST_P(CardsRun, AChestPaidOnceGivesACardThatTheBattleUses) {
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err.substr(0, 3000);
   EXPECT_EQ(BinaryRunner::PrefsGet(data, "Gem"), "300");
   EXPECT_EQ(BinaryRunner::PrefsGet(data, "cardsToDropUnlockPoints"), "5");
+  ASSERT_NE(run.out.find('{'), std::string::npos) << "the script's dump is missing:\n" << run.out << run.err.substr(0, 3000);
   auto dump = nlohmann::json::parse(run.out.substr(run.out.find('{')), nullptr, false);
   ASSERT_FALSE(dump.is_discarded()) << run.out;
   int drawn = 0;
