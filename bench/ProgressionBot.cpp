@@ -46,7 +46,7 @@
 #include "game/ui/battleend/RetriveView.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/battle/UpgradeItem.h"
-#include "game/upgrades/factory/FactoryTiers.h"
+#include "game/upgrades/FactoryTiers.h"
 #include "game/upgrades/DataManager.h"
 #include "game/upgrades/UpgradeItemModel.h"
 

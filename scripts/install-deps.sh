@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Ringwarden builds and tests with (xvfb and xauth: the tests that
-# start the real window run it on a virtual X server through xvfb-run). Safe to run again: it only installs
-# what is missing, and uses sudo when not run as root.
+# start the real window run it on a virtual X server through xvfb-run; fonts-wqy-microhei: the font
+# Japanese, Korean and Chinese are drawn with, the smallest package that covers kana, hangul and
+# hanzi). Safe to run again: it only installs what is missing, and uses sudo when not run as root.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3
+  fonts-wqy-microhei
   xvfb xauth
 )
 

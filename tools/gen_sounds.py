@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Generates the game's sounds into assets/Sounds/: one short effect per AudioManager source and a
-calm music loop. Everything is synthesised from tones, sweeps and filtered noise with fixed random
+"""Generates the game's sounds into assets/Sounds/: one short effect per AudioManager source, a
+calm music loop for home and a driving one for the battle. Everything is synthesised from tones, sweeps and filtered noise with fixed random
 seeds, so running it again gives byte-identical files. Standard library only.
 
     python3 tools/gen_sounds.py [--out DIR]
@@ -255,6 +255,63 @@ def music_loop():
     return normalise(out, 0.6)
 
 
+def kick(rng):
+    return mix(0.3,
+               (0, 1.0, tone(150, 0.28, decay=14, attack=0.001, end_freq=42)),
+               (0, 0.25, noise(0.02, rng, cutoff=3000, decay=200, attack=0.0005)))
+
+
+def snare(rng):
+    return mix(0.22,
+               (0, 0.7, noise(0.2, rng, cutoff=6000, highpass=1200, decay=22, attack=0.001)),
+               (0, 0.4, tone(190, 0.12, kind="tri", decay=30, attack=0.001)))
+
+
+def hat(rng):
+    return noise(0.05, rng, cutoff=9000, highpass=6000, decay=80, attack=0.0005)
+
+
+def battle_music():
+    """Sixteen seconds at 120 beats a minute in A minor: drums, a pulsing bass, an arpeggio and a
+    short lead phrase every other bar. Notes ringing past the end wrap round, so the loop has no
+    seam."""
+    rng = random.Random(9)
+    beat = 0.5
+    bars = (("A2", ("A3", "C4", "E4")), ("F2", ("F3", "A3", "C4")), ("G2", ("G3", "B3", "D4")),
+            ("E2", ("E3", "G#3", "B3")))
+    length = samples(beat * 4 * len(bars) * 2)
+    out = [0.0] * length
+    k, sn, hh = kick(rng), snare(rng), hat(rng)
+
+    def add(start_seconds, gain, data):
+        s = samples(start_seconds)
+        for i, v in enumerate(data):
+            out[(s + i) % length] += v * gain
+
+    lead = ("E5", "D5", "C5", "B4", "C5", "E5", "A5", "G5")
+    for rep in range(2):
+        for b, (root, chord) in enumerate(bars):
+            bar_start = (rep * len(bars) + b) * beat * 4
+            for q in range(4):
+                t = bar_start + q * beat
+                add(t, 0.9 if q % 2 == 0 else 0.0, k)
+                if q % 2 == 1:
+                    add(t, 0.55, sn)
+                add(t, 0.18, hh)
+                add(t + beat / 2, 0.12, hh)
+                # The bass pulses in eighths.
+                for e in range(2):
+                    add(t + e * beat / 2, 0.42, tone(note(root), beat / 2 - 0.02, kind="square", decay=6, attack=0.004))
+            for j in range(8):
+                n = chord[j % 3] if j % 4 != 3 else chord[1]
+                add(bar_start + j * beat / 2, 0.14, tone(note(n) * 2, 0.35, kind="tri", decay=7, attack=0.004))
+            if b % 2 == 1:
+                phrase = lead[:4] if rep == 0 else lead[4:]
+                for j, n in enumerate(phrase):
+                    add(bar_start + j * beat, 0.2, tone(note(n), beat * 0.9, kind="tri", decay=2.5, attack=0.01, vibrato=0.15))
+    return normalise(out, 0.75)
+
+
 SOUNDS = {
     "btnClickSfx": btn_click,
     "tickSfx": tick,
@@ -268,6 +325,7 @@ SOUNDS = {
     "rwPopupSfx": reward_popup,
     "gameOverSfx": game_over,
     "backgroundMusic": music_loop,
+    "battleMusic": battle_music,
 }
 
 
@@ -280,7 +338,7 @@ def main(argv):
         args.out.mkdir(parents=True, exist_ok=True)
         for name, make in SOUNDS.items():
             data = make()
-            if name != "backgroundMusic":
+            if not name.endswith("Music"):
                 data = normalise(data)
             path = args.out / (name + ".wav")
             write_wav(path, data)

@@ -1106,6 +1106,26 @@ def gen_research_icons():
             badge("Sprites/ResearchIcons/" + item, 128, colour, look[0], look[1], shape="hex")
 
 
+# Daily quests and achievements share one picture per goal id: glyph, corner modifier, colour.
+QUEST_LOOKS = {
+    "LOGIN": ("home", None, TEAL), "WATCH_ADS": ("tv", None, PURPLE), "FINISH_BATTLE": ("battle", None, BLUE),
+    "KILL_MONSTERS": ("skull", None, RED), "KILL_BOSSES": ("skull", "crown", RED),
+    "COMPLETE_WAVE": ("flag", None, BLUE), "UNLOCK_WORLD": ("crown", None, ORANGE),
+    "UPGRADE_IN_GAME": ("coin_up", None, ORANGE), "UPGRADE_FACTORY": ("factory", "up", GUNMETAL),
+    "FINISH_RESEARCH": ("flask", None, GREEN), "LAB_RESEARCH": ("flask", "stars", GREEN),
+    "COLLECT_CARDS": ("cards", "plus", VIOLET), "CARD_COLLECT": ("cards", "plus", VIOLET),
+    "UPGRADE_CARD": ("cards", "up", VIOLET), "ACTIVATE_EXTRA_GOLD": ("gold", "plus", ORANGE),
+}
+
+
+def gen_quest_icons():
+    ids = list(load_json("JSON/dailyQuestsData.json")["dailyQuestsList"])
+    ids += [i for i in load_json("JSON/achievementsData.json")["achievementList"] if i not in ids]
+    for quest in ids:
+        glyph, mod, colour = QUEST_LOOKS.get(quest, ("scroll", None, BLUE))
+        badge("Sprites/QuestIcons/" + quest, 128, colour, glyph, mod)
+
+
 def gen_ui_icons():
     for name, glyph in [("Coin", "coin"), ("Gold", "gold"), ("Gem", "gem"), ("Crystal", "crystal"),
                         ("Revive", "revive"), ("Speed", "chevrons"), ("Settings", "gear"), ("Lock", "lock"),
@@ -2272,6 +2292,98 @@ def gen_cards():
     save("Sprites/Cards/LOCKED/LOCKED_CARD", S)
 
 
+# --- language flags (the settings' language button) ------------------------------------------------
+
+FLAG_W, FLAG_H = 120, 80
+
+
+def band_h(S, colours, weights=None):
+    """Horizontal stripes, top to bottom."""
+    weights = weights or [1] * len(colours)
+    total, y, out = sum(weights), 0.0, []
+    for c, wt in zip(colours, weights):
+        h = FLAG_H * wt / total
+        out.append(rect(0, y, FLAG_W, h + 0.5, fill=c))
+        y += h
+    return out
+
+
+def band_v(S, colours, weights=None):
+    weights = weights or [1] * len(colours)
+    total, x, out = sum(weights), 0.0, []
+    for c, wt in zip(colours, weights):
+        w = FLAG_W * wt / total
+        out.append(rect(x, 0, w + 0.5, FLAG_H, fill=c))
+        x += w
+    return out
+
+
+def diagonal(t, colour, flip=False):
+    """A band along a diagonal of the flag, kept inside it."""
+    W, H, u = FLAG_W, FLAG_H, t * FLAG_H / FLAG_W
+    pts = [(0, 0), (t, 0), (W, H - u), (W, H), (W - t, H), (0, u)]
+    if flip:
+        pts = [(W - x, y) for x, y in pts]
+    return poly(pts, fill=colour)
+
+
+def nordic_cross(outer, inner, width, inner_width):
+    cx = FLAG_W * 0.36
+    return [rect(cx - width / 2, 0, width, FLAG_H, fill=outer), rect(0, FLAG_H / 2 - width / 2, FLAG_W, width, fill=outer),
+            rect(cx - inner_width / 2, 0, inner_width, FLAG_H, fill=inner),
+            rect(0, FLAG_H / 2 - inner_width / 2, FLAG_W, inner_width, fill=inner)]
+
+
+def flag_body(S, name):
+    red, white, blue = "#D8263A", "#F4F6FB", "#2A4FA8"
+    gold = "#F2C230"
+    W, H = FLAG_W, FLAG_H
+    if name == "Dutch":
+        return band_h(S, ["#C8283A", white, "#22468F"])
+    if name == "English":
+        return [rect(0, 0, W, H, fill="#1F3A84"), diagonal(16, white), diagonal(16, white, True),
+                diagonal(6, red), diagonal(6, red, True), rect(W / 2 - 11, 0, 22, H, fill=white),
+                rect(0, H / 2 - 11, W, 22, fill=white), rect(W / 2 - 6, 0, 12, H, fill=red),
+                rect(0, H / 2 - 6, W, 12, fill=red)]
+    if name == "French":
+        return band_v(S, ["#2648A0", white, "#E03344"])
+    if name == "German":
+        return band_h(S, ["#262631", "#D22C2C", gold])
+    if name == "Japanese":
+        return [rect(0, 0, W, H, fill=white), circle(W / 2, H / 2, 22, fill="#CC2233")]
+    if name == "Korean":
+        cx, cy, r = W / 2, H / 2, 20
+        out = [rect(0, 0, W, H, fill=white),
+               path("M %s %s A %s %s 0 0 1 %s %s Z" % (fmt(cx - r), fmt(cy), r, r, fmt(cx + r), fmt(cy)), fill="#CD2E3A"),
+               path("M %s %s A %s %s 0 0 0 %s %s Z" % (fmt(cx - r), fmt(cy), r, r, fmt(cx + r), fmt(cy)), fill="#0F64CD")]
+        for k, (dx, dy) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
+            bx, by = cx + dx * 38, cy + dy * 23
+            angle = 56 if dx * dy > 0 else -56
+            bars = [rect(bx - 9, by - 8 + j * 6, 18, 3.6, fill="#1B1B22") for j in range(3)]
+            out.append(g(*bars, transform="rotate(%s %s %s)" % (angle, fmt(bx), fmt(by))))
+        return out
+    if name == "Norwegian":
+        return [rect(0, 0, W, H, fill="#C8283A")] + nordic_cross(white, "#1F3E82", 22, 11)
+    if name == "Portuguese":
+        return band_v(S, ["#1E7A3A", "#D8263A"], [2, 3]) + [circle(W * 0.4, H / 2, 15, fill=gold, **ink(2.5, "#8A5A10"))]
+    if name == "Spanish":
+        return band_h(S, ["#C8283A", gold, "#C8283A"], [1, 2, 1])
+    if name == "Vietnamese":
+        return [rect(0, 0, W, H, fill="#D8263A"), poly(star_pts(W / 2, H / 2 + 2, 5, 24, 9.5), fill="#FFD93A")]
+    # Chinese: a lantern-red field with a golden coin, for the language rather than a state.
+    return [rect(0, 0, W, H, fill="#C8283A"), circle(W / 2, H / 2, 24, fill=gold, **ink(3, "#8A5A10")),
+            rect(W / 2 - 8, H / 2 - 8, 16, 16, fill="#C8283A", **ink(2.5, "#8A5A10"))]
+
+
+def gen_flags():
+    for name in ("Dutch", "English", "French", "German", "Japanese", "Korean", "Norwegian", "Portuguese", "Spanish",
+                 "Vietnamese", "Chinese"):
+        S = Svg(FLAG_W + 8, FLAG_H + 8)
+        S.add(g(*flag_body(S, name), transform="translate(4 4)"),
+              rect(4, 4, FLAG_W, FLAG_H, 6, fill="none", **ink(4)))
+        save("Sprites/Flags/Flag_" + name, S)
+
+
 def main(argv):
     global LIST_ONLY
     LIST_ONLY = "--list" in argv
@@ -2289,6 +2401,8 @@ def main(argv):
     gen_cards()
     gen_upgrade_icons()
     gen_research_icons()
+    gen_quest_icons()
+    gen_flags()
     if LIST_ONLY:
         print("\n".join(WRITTEN))
     else:

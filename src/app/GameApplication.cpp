@@ -28,6 +28,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/MainThreadQueue.h"
+#include "engine/services/QuitRequest.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerHandler.h"
@@ -151,6 +152,11 @@ void GameApplication::StepGame() {
   scene->Step(engine::Time::kFrameStep);
   // The clock moves with the frames' real time (a no-op on the system clock).
   engine::Clock::Advance(engine::Time::kFrameStep);
+  // The game's own quit button ends the run as closing the window does.
+  if (engine::QuitRequest::Take()) {
+    closed = true;
+    Quit();
+  }
 }
 
 void GameApplication::RunFrame() {
@@ -193,7 +199,7 @@ void GameApplication::WindowFrame() {
 
 int GameApplication::RunHeadless() {
   if (!options.scriptPath.empty()) return RunScriptSource(*this, options.scriptPath, std::cout, std::cerr);
-  for (long i = 0; i < options.frames.value_or(0); ++i) StepGame();
+  for (long i = 0; i < options.frames.value_or(0) && !closed; ++i) StepGame();
   Quit();
   return 0;
 }

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+
+#include <SDL.h>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -96,9 +99,9 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
-// The first locale the environment names, as glibc looks for them; "C" and "POSIX" name none.
-std::optional<std::string> EnvironmentLocale() {
-  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+// The locale variables that choose the language of messages ahead of LANG, in glibc's order.
+std::optional<std::string> EnvironmentOverride(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
     const char* value = std::getenv(name);
     if (!value || !*value) continue;
     std::string_view v(value);
@@ -108,6 +111,21 @@ std::optional<std::string> EnvironmentLocale() {
     return std::string(code);
   }
   return std::nullopt;
+}
+
+// The desktop's (or phone's) preferred languages as SDL reports them, first one first; on a Linux
+// desktop SDL reads them from LANG and then LANGUAGE.
+std::optional<std::string> PreferredLocale() {
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  if (!locales) return std::nullopt;
+  std::optional<std::string> found;
+  for (const SDL_Locale* l = locales; l->language && !found; ++l) {
+    std::string_view language(l->language);
+    if (language.empty() || language == "C" || language == "POSIX") continue;
+    found = std::string(language) + (l->country ? std::string("_") + l->country : std::string());
+  }
+  SDL_free(locales);
+  return found;
 }
 
 // "pt_BR", "zh-Hant-TW", "fr" -> the engine's language name.
@@ -259,8 +277,16 @@ void Localization::SetCurrentLanguage(const std::string& language) {
 std::string Localization::DeviceLanguage() {
   const LocalizationState& s = State();
   if (!s.deviceOverride.empty()) return s.deviceOverride;
-  std::optional<std::string> locale = EnvironmentLocale();
+  // What a desktop user set for messages wins (as every program there obeys it), then the
+  // system's preferred languages, then LANG itself.
+  std::optional<std::string> locale = EnvironmentOverride({"LANGUAGE", "LC_ALL", "LC_MESSAGES"});
+  if (!locale) locale = PreferredLocale();
+  if (!locale) locale = EnvironmentOverride({"LANG"});
   return locale ? LanguageFromLocale(*locale) : "English";
+}
+
+bool Localization::HasDeviceLanguageOverride() {
+  return !State().deviceOverride.empty();
 }
 
 void Localization::SetDeviceLanguageOverride(const std::string& language) {

@@ -29,12 +29,14 @@ class Localization {
   // A name not in the table is kept as current; its texts then all fall back to English.
   static void SetCurrentLanguage(const std::string& language);
 
-  // The device's language name ("French", "Japanese", ...): the override when set, otherwise from
-  // the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG: the first set one, skipping "C" and
-  // "POSIX"); "English" when unknown. Chinese is "ChineseTraditional" (zh_TW, zh_HK, zh_MO, Hant) or
-  // "ChineseSimplified". An empty override clears it.
+  // The device's language name ("French", "Japanese", ...): the override (--lang) when set;
+  // otherwise the first of LANGUAGE, LC_ALL and LC_MESSAGES that is set, then the system's preferred
+  // languages (SDL_GetPreferredLocales, the phone's setting or the desktop's), then LANG, skipping
+  // "C" and "POSIX"; "English" when unknown. Chinese is "ChineseTraditional" (zh_TW, zh_HK, zh_MO,
+  // Hant) or "ChineseSimplified". An empty override clears it.
   static std::string DeviceLanguage();
   static void SetDeviceLanguageOverride(const std::string& language);
+  static bool HasDeviceLanguageOverride();
 };
 
 }  // namespace engine

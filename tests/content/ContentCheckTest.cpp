@@ -1,8 +1,7 @@
 // The shipped content is whole: every file parses, every name the code and the tables read has a
-// text, every sprite is drawable by the SVG rasteriser, and the fonts cover every character.
+// text, and every sprite is drawable by the SVG rasteriser (FontCoverageTest.cpp checks the fonts).
 // Failures name the file and the key.
 
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -147,32 +146,4 @@ TEST(ContentCheck, SpritesUseOnlyWhatTheRasteriserDraws) {
     for (const char* banned : {"<text", "<style", "filter=", "<filter", "<image", "class="})
       EXPECT_EQ(svg.find(banned), std::string::npos) << fs::relative(entry.path(), kAssets) << " uses " << banned;
   }
-}
-
-TEST(ContentCheck, FontsCoverEveryCharacterOfEveryLanguage) {
-  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-  std::vector<TTF_Font*> fonts;
-  for (const auto& entry : fs::directory_iterator(kAssets / "Fonts"))
-    if (entry.path().extension() == ".ttf")
-      if (TTF_Font* f = TTF_OpenFont(entry.path().string().c_str(), 24)) fonts.push_back(f);
-  ASSERT_FALSE(fonts.empty()) << "no fonts under assets/Fonts";
-  std::string text = ReadFile(kAssets / "Localization.csv");
-  std::set<uint32_t> missing;
-  for (size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    uint32_t cp = c;
-    size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    if (n > 1) {
-      cp = c & (0xFF >> (n + 1));
-      for (size_t k = 1; k < n && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    i += n;
-    if (cp < 0x20) continue;
-    bool covered = false;
-    for (TTF_Font* f : fonts) covered = covered || TTF_GlyphIsProvided32(f, cp);
-    if (!covered) missing.insert(cp);
-  }
-  for (uint32_t cp : missing) ADD_FAILURE() << "Localization.csv: no font has U+" << std::hex << cp;
-  for (TTF_Font* f : fonts) TTF_CloseFont(f);
-  TTF_Quit();
 }

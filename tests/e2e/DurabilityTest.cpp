@@ -10,7 +10,7 @@
 
 TEST(Durability, ValuesWrittenBeforeAKillSurviveIt) {
   std::string data = BinaryRunner::FreshDataDir();
-  // Developer keys add currencies through their 1 s tweens, each writing its key when it lands.
+  // Developer keys add currencies, each writing its key at once.
   BinaryResult run = BinaryRunner::Script(data, "frames 2\nkey G\nkey Q\nkey A\nwait 1.5\nkill\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(BinaryRunner::PrefsGet(data, "Gold"), "10000");
@@ -23,12 +23,34 @@ TEST(Durability, ValuesWrittenBeforeAKillSurviveIt) {
   EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
 }
 
-TEST(Durability, KillBeforeTheTweenLandsLosesOnlyThatAddition) {
+TEST(Durability, AClaimIsStoredBeforeItsCounterHasCountedUp) {
+  // Quit or killed while the counter still counts up (or in the same frame): the gold is there, once.
+  for (const char* end : {"frames 10\nquit\n", "frames 10\nkill\n", "kill\n"}) {
+    std::string data = BinaryRunner::FreshDataDir();
+    BinaryResult run = BinaryRunner::Script(data, std::string("frames 2\nkey G\n") + end);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(BinaryRunner::PrefsGet(data, "Gold"), "10000") << end;
+    EXPECT_EQ(BinaryRunner::PrefsGet(data, "RemainRetrive"), "5") << "the first-start writes are already there";
+    BinaryResult again = BinaryRunner::Script(data, "frames 70\nexpect gold 10000\n");
+    EXPECT_EQ(again.exitCode, 0) << end << again.out << again.err;
+  }
+}
+
+TEST(Durability, AStoreWrittenByEarlierVersionsLoadsUnchanged) {
+  // The currencies' keys and types as every earlier version wrote them.
   std::string data = BinaryRunner::FreshDataDir();
-  BinaryResult run = BinaryRunner::Script(data, "frames 2\nkey G\nwait 0.5\nkill\n");
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(BinaryRunner::PrefsGet(data, "Gold"), "<missing>");
-  EXPECT_EQ(BinaryRunner::PrefsGet(data, "RemainRetrive"), "5") << "the first-start writes are already there";
+  const char* writes[][3] = {{"Gold", "float", "1234.5"}, {"Gem", "int", "70"}, {"Crystals", "int", "9"},
+                             {"Coin", "float", "55"},     {"FirstData", "int", "1"}, {"RemainRetrive", "int", "3"},
+                             {"tutorialStepReached", "int", "31"}};
+  for (const auto& w : writes) {
+    BinaryResult set = BinaryRunner::Run({"--data", data, "prefs", "set", w[0], w[1], w[2]});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+  }
+  BinaryResult run = BinaryRunner::Script(
+      data, "frames 2\nexpect gold 1234.5\nexpect gems 70\nexpect crystals 9\nexpect coins 0\nexpect remainRetrive 3\nkey Q\nquit\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(BinaryRunner::PrefsGet(data, "Gem"), "110");
+  EXPECT_EQ(BinaryRunner::PrefsGet(data, "Gold"), "1234.5");
 }
 
 TEST(Durability, DamagedStoreIsSetAsideAndTheGameStarts) {

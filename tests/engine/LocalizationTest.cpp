@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -193,6 +195,26 @@ TEST_F(LocalizationTest, DeviceLanguageOverrideWins) {
   Localization::SetDeviceLanguageOverride("Japanese");
   EXPECT_EQ(Localization::DeviceLanguage(), "Japanese");
   Localization::SetDeviceLanguageOverride("");
+  EXPECT_EQ(Localization::DeviceLanguage(), "French");
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The system's preferred languages (SDL's, here set through its hint as a phone or desktop would
+// report them) come before LANG, after the variables that choose the language of messages.
+TEST_F(LocalizationTest, ThePreferredLanguagesOfTheSystemComeBeforeLang) {
+  ScopedLocaleEnvironment env(std::map<std::string, std::string>{{"LANG", "fr_FR.UTF-8"}});
+  SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, "ja_JP,en_US");
+  EXPECT_EQ(Localization::DeviceLanguage(), "Japanese");
+  {
+    ScopedLocaleEnvironment messages(std::map<std::string, std::string>{{"LC_MESSAGES", "de_DE"}, {"LANG", "fr_FR"}});
+    EXPECT_EQ(Localization::DeviceLanguage(), "German");
+  }
+  SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, "");
   EXPECT_EQ(Localization::DeviceLanguage(), "French");
 }
 

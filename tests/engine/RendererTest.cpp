@@ -316,7 +316,12 @@ TEST_F(RendererTest, BestFitShrinksTextIntoItsBox) {
   EXPECT_GT(renderer.MeasureText(label, size + 1, false).x, small.w);
 
   EXPECT_EQ(renderer.FitTextSize("OK", small, 24, fit), 24);
-  EXPECT_EQ(renderer.FitTextSize(label, {0, 0, 20, 10}, 48, fit), 12);
+  // Too long for its box even at the smallest size asked for: it shrinks on rather than overflow.
+  Rect narrow{0, 0, 300, 40};
+  int below = renderer.FitTextSize(label, narrow, 48, TextOptions{.bestFit = true, .minSize = 40});
+  EXPECT_LT(below, 40);
+  EXPECT_LE(renderer.MeasureText(label, below, false).x, narrow.w + 0.5f);
+  EXPECT_EQ(renderer.FitTextSize(label, {0, 0, 20, 10}, 48, fit), 6);
 
   fit.wrap = true;
   int wrappedSize = renderer.FitTextSize(label, {0, 0, 400, 120}, 48, fit);

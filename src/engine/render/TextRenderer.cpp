@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/render/RichText.h"
@@ -17,6 +18,8 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPixelSize = 512;
+// Best fit's last resort: below this a label is unreadable anyway.
+constexpr int kSmallestFitSize = 6;
 
 int PixelSize(int sizePx, float pixelScale) {
   return std::clamp(static_cast<int>(std::lround(static_cast<float>(sizePx) * pixelScale)), 1, kMaxPixelSize);
@@ -54,6 +57,23 @@ bool AllSpace(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return IsSpace(c) || c == '\r'; });
 }
 
+// Reads a font file into bytes and checks that SDL_ttf can open it; the problem, or "" when usable.
+std::string ReadFont(const std::string& file, long faceIndex, std::vector<unsigned char>& bytes) {
+  std::ifstream in(file, std::ios::binary);
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (bytes.empty()) return "cannot be read";
+  if (TTF_WasInit()) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, 16, faceIndex) : nullptr;
+    if (!font) {
+      bytes.clear();
+      return fmt::format("not a font SDL_ttf can open ({})", TTF_GetError());
+    }
+    TTF_CloseFont(font);
+  }
+  return "";
+}
+
 }  // namespace
 
 void TextRenderer::FontCloser::operator()(_TTF_Font* font) const {
@@ -74,17 +94,9 @@ TextRenderer::TextRenderer(SDL_Renderer* sdlRenderer) : renderer(sdlRenderer) {
   // word, so it stops at start with a message naming the file. The bold face falls back to it.
   auto load = [](FontFile& face) -> std::string {
     if (!Resources::Exists(face.resource, {".ttf"})) return "missing";
-    std::ifstream in(Resources::Resolve(face.resource, {".ttf"}), std::ios::binary);
-    face.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (face.bytes.empty()) return "cannot be read";
-    if (TTF_WasInit()) {
-      SDL_RWops* rw = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
-      TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, 16) : nullptr;
-      if (!font) return fmt::format("not a font SDL_ttf can open ({})", TTF_GetError());
-      TTF_CloseFont(font);
-    }
-    face.loaded = true;
-    return "";
+    std::string problem = ReadFont(Resources::Resolve(face.resource, {".ttf"}), 0, face.bytes);
+    face.loaded = problem.empty();
+    return problem;
   };
   const std::string regularProblem = load(regular);
   if (!regularProblem.empty()) Resources::Reject(regular.resource, ".ttf", regularProblem);
@@ -101,17 +113,46 @@ bool TextRenderer::Ready() {
   return fontsReady;
 }
 
-_TTF_Font* TextRenderer::GetFont(int sizePx, bool wantBold, int outlinePx) {
-  LruCache<FontHandle>::Params key{sizePx, wantBold ? 1 : 0, outlinePx, 0};
+// Read on first use: only players of a CJK language pay for its megabytes.
+bool TextRenderer::LoadCjkFont() {
+  if (cjkTried) return cjk.loaded;
+  cjkTried = true;
+  cjk.resource = CjkFontPath();
+  std::string problem = cjk.resource.empty() ? "no CJK font installed (scripts/install-deps.sh installs one)"
+                                             : ReadFont(cjk.resource, kCjkFaceIndex, cjk.bytes);
+  cjk.loaded = problem.empty();
+  if (!cjk.loaded) {
+    Log::Error("Renderer: {}{}{}; Japanese, Korean and Chinese texts are drawn with DejaVu and show boxes",
+               cjk.resource, cjk.resource.empty() ? "" : ": ", problem);
+  }
+  return cjk.loaded;
+}
+
+FontFace TextRenderer::ActiveFace() {
+  const std::string& language = Localization::CurrentLanguage();
+  if (language != faceLanguage) {
+    faceLanguage = language;
+    faceOfLanguage = FaceForLanguage(language);
+    if (faceOfLanguage == FontFace::Cjk && !LoadCjkFont()) faceOfLanguage = FontFace::Latin;
+  }
+  return faceOfLanguage;
+}
+
+_TTF_Font* TextRenderer::GetFont(int sizePx, int style, int outlinePx) {
+  LruCache<FontHandle>::Params key{sizePx, style, outlinePx, 0};
   if (FontHandle* found = fonts.Find({}, key)) return found->get();
   if (!Ready()) return nullptr;
-  FontFile& face = wantBold && bold.loaded ? bold : regular;
-  SDL_RWops* rw = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
-  TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, sizePx) : nullptr;
+  const bool wantBold = (style & 1) != 0;
+  const bool wantCjk = (style >> 1) == static_cast<int>(FontFace::Cjk) && cjk.loaded;
+  FontFile& file = wantCjk ? cjk : wantBold && bold.loaded ? bold : regular;
+  SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+  TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, sizePx, wantCjk ? kCjkFaceIndex : 0) : nullptr;
   if (!font) {
-    Log::Warning("Renderer: cannot open font {} at {} px: {}", face.resource, sizePx, TTF_GetError());
+    Log::Warning("Renderer: cannot open font {} at {} px: {}", file.resource, sizePx, TTF_GetError());
     return nullptr;
   }
+  // The CJK font has one weight; SDL_ttf emboldens it for bold labels.
+  if (wantCjk && wantBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   if (outlinePx > 0) TTF_SetFontOutline(font, outlinePx);
   return fonts.Insert({}, key, FontHandle(font)).get();
 }
@@ -124,10 +165,10 @@ float TextRenderer::TextWidth(_TTF_Font* font, std::string_view text) {
   return static_cast<float>(w);
 }
 
-void TextRenderer::BuildLayout(Layout& layout, std::string_view utf8, int sizePx, bool wantBold, int wrapWidth) {
+void TextRenderer::BuildLayout(Layout& layout, std::string_view utf8, int sizePx, int style, int wrapWidth) {
   RichText rich = RichText::Parse(utf8);
   layout.plain = std::move(rich.plain);
-  TTF_Font* font = GetFont(sizePx, wantBold, 0);
+  TTF_Font* font = GetFont(sizePx, style, 0);
   if (!font) return;
   layout.lineSkip = TTF_FontLineSkip(font);
   layout.fontHeight = TTF_FontHeight(font);
@@ -210,23 +251,23 @@ void TextRenderer::BuildLayout(Layout& layout, std::string_view utf8, int sizePx
   }
 }
 
-TextRenderer::Layout* TextRenderer::GetLayout(std::string_view utf8, int sizePx, bool wantBold, int wrapWidth,
+TextRenderer::Layout* TextRenderer::GetLayout(std::string_view utf8, int sizePx, int style, int wrapWidth,
                                               int outlinePx) {
-  LruCache<Layout>::Params key{sizePx, wantBold ? 1 : 0, wrapWidth, outlinePx};
+  LruCache<Layout>::Params key{sizePx, style, wrapWidth, outlinePx};
   if (Layout* found = layouts.Find(utf8, key)) return found;
   Layout layout;
-  BuildLayout(layout, utf8, sizePx, wantBold, wrapWidth);
+  BuildLayout(layout, utf8, sizePx, style, wrapWidth);
   return &layouts.Insert(utf8, key, std::move(layout));
 }
 
-std::shared_ptr<TextRenderer::GlyphRun> TextRenderer::GetRun(std::string_view text, int sizePx, bool wantBold,
+std::shared_ptr<TextRenderer::GlyphRun> TextRenderer::GetRun(std::string_view text, int sizePx, int style,
                                                              int outlinePx) {
-  LruCache<std::shared_ptr<GlyphRun>>::Params key{sizePx, wantBold ? 1 : 0, outlinePx, 0};
+  LruCache<std::shared_ptr<GlyphRun>>::Params key{sizePx, style, outlinePx, 0};
   if (auto* found = runs.Find(text, key)) return *found;
   auto run = std::make_shared<GlyphRun>();
   // Spaces only move the pen; they need no texture.
   if (!AllSpace(text)) {
-    if (TTF_Font* font = GetFont(sizePx, wantBold, outlinePx)) {
+    if (TTF_Font* font = GetFont(sizePx, style, outlinePx)) {
       scratch.assign(text);
       SDL_Surface* surface = TTF_RenderUTF8_Blended(font, scratch.c_str(), SDL_Color{255, 255, 255, 255});
       if (surface) {
@@ -250,43 +291,50 @@ Vector2 TextRenderer::Measure(std::string_view utf8, int sizePx, bool wantBold, 
                               float pixelScale) {
   if (!Ready()) return {};
   int wrap = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth * pixelScale))) : 0;
-  const Layout* layout = GetLayout(utf8, PixelSize(sizePx, pixelScale), wantBold, wrap, 0);
+  const Layout* layout = GetLayout(utf8, PixelSize(sizePx, pixelScale), Style(ActiveFace(), wantBold), wrap, 0);
   return {layout->width / pixelScale, layout->Height(lineSpacing) / pixelScale};
 }
 
 int TextRenderer::FitSize(std::string_view utf8, Vector2 box, int sizePx, const TextOptions& options,
                           float pixelScale) {
-  if (sizePx <= options.minSize || !Ready()) return sizePx;
+  if (!Ready()) return sizePx;
   int boxW = static_cast<int>(std::lround(box.x * pixelScale));
   int boxH = static_cast<int>(std::lround(box.y * pixelScale));
+  if (boxW <= 0 || boxH <= 0) return std::min(sizePx, options.minSize);  // a box not laid out yet
   int wrap = options.wrap && boxW > 0 ? boxW : 0;
   int outlinePx = options.outline > 0 ? std::max(1, static_cast<int>(std::lround(options.outline * pixelScale))) : 0;
-  LruCache<int, 8>::Params key{sizePx, options.minSize, boxW, boxH, options.bold ? 1 : 0, wrap,
+  const int style = Style(ActiveFace(), options.bold);
+  LruCache<int, 8>::Params key{sizePx, options.minSize, boxW, boxH, style, wrap,
                                static_cast<int>(std::lround(options.lineSpacing * 100)),
                                static_cast<int>(std::lround(pixelScale * 1000))};
   if (int* found = fits.Find(utf8, key)) return *found;
 
   auto fitsAt = [&](int size) {
-    const Layout* layout = GetLayout(utf8, PixelSize(size, pixelScale), options.bold, wrap, outlinePx);
+    const Layout* layout = GetLayout(utf8, PixelSize(size, pixelScale), style, wrap, outlinePx);
     return layout->width <= static_cast<float>(boxW) + 0.5f &&
            layout->Height(options.lineSpacing) <= static_cast<float>(boxH) + 0.5f;
   };
-  int best = options.minSize;
-  if (fitsAt(sizePx)) {
-    best = sizePx;
-  } else {
-    // Wider text at a larger size is the rule, so the sizes that fit form one range from the bottom.
-    int lo = options.minSize, hi = sizePx - 1;
+  // The largest size in [lo, hi] at which the text fits, 0 when none does. Wider text at a larger
+  // size is the rule, so the sizes that fit form one range from the bottom.
+  auto largestFitting = [&](int lo, int hi) {
+    int found = 0;
     while (lo <= hi) {
       int mid = lo + (hi - lo) / 2;
       if (fitsAt(mid)) {
-        best = mid;
+        found = mid;
         lo = mid + 1;
       } else {
         hi = mid - 1;
       }
     }
-  }
+    return found;
+  };
+  const int floorSize = std::min(options.minSize, sizePx);
+  int best = fitsAt(sizePx) ? sizePx : largestFitting(floorSize, sizePx - 1);
+  // Too long for its box even at the smallest size asked for (a long translation, say): it keeps
+  // shrinking, because a small label reads better than one spilling over its neighbours.
+  if (best == 0) best = largestFitting(kSmallestFitSize, floorSize - 1);
+  if (best == 0) best = std::min(sizePx, kSmallestFitSize);
   fits.Insert(utf8, key, best);
   return best;
 }
@@ -299,7 +347,8 @@ void TextRenderer::Draw(std::string_view utf8, const Rect& box, int sizePx, Colo
   int px = PixelSize(size, pixelScale);
   int wrap = options.wrap && box.w > 0 ? std::max(1, static_cast<int>(std::lround(box.w * pixelScale))) : 0;
   int outlinePx = outlined ? std::max(1, static_cast<int>(std::lround(options.outline * pixelScale))) : 0;
-  Layout* layout = GetLayout(utf8, px, options.bold, wrap, outlinePx);
+  const int style = Style(ActiveFace(), options.bold);
+  Layout* layout = GetLayout(utf8, px, style, wrap, outlinePx);
   if (layout->lines.empty()) return;
 
   const float inv = 1.0f / pixelScale;
@@ -324,7 +373,7 @@ void TextRenderer::Draw(std::string_view utf8, const Rect& box, int sizePx, Colo
         Layout::Run& run = layout->runs[r];
         std::shared_ptr<GlyphRun>& glyphs = outlinePass ? run.outline : run.fill;
         if (!glyphs) {
-          glyphs = GetRun(plain.substr(run.begin, run.end - run.begin), px, options.bold, outlinePass ? outlinePx : 0);
+          glyphs = GetRun(plain.substr(run.begin, run.end - run.begin), px, style, outlinePass ? outlinePx : 0);
         }
         if (!glyphs->texture) continue;
         Color tint = run.tagged ? Color{run.color.r, run.color.g, run.color.b, run.color.a * color.a} : color;

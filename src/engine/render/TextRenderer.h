@@ -1,5 +1,7 @@
 #pragma once
 // Draws UTF-8 text with SDL_ttf: colour tags, word wrapping, alignment, best fit and outlines.
+// The font follows the current language (FontChoice.h): the CJK one is read the first time a CJK
+// language draws, and when it is missing the text is drawn with DejaVu after one log line.
 // Work is cached at three levels, each bounded so that a screen of ever-changing numbers does not
 // grow memory: the layout of a whole text (lines and coloured runs), the white texture of each run
 // (tinted when drawn), and the size best fit chose for a text and box. Sizes here are output pixels:
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "engine/render/FontChoice.h"
 #include "engine/render/LruCache.h"
 #include "engine/render/TextOptions.h"
 
@@ -38,10 +41,14 @@ class TextRenderer {
   // Size of the text block in logical px; wrapWidth > 0 wraps to that width.
   Vector2 Measure(std::string_view utf8, int sizePx, bool bold, float wrapWidth, float lineSpacing,
                   float pixelScale);
-  // The largest size from sizePx down to options.minSize at which the text fits box.
+  // The largest size from sizePx down to options.minSize at which the text fits box; a text that
+  // fits at none of them goes on shrinking (to 6 px) rather than overflow.
   int FitSize(std::string_view utf8, Vector2 box, int sizePx, const TextOptions& options, float pixelScale);
   void Draw(std::string_view utf8, const Rect& box, int sizePx, Color color, const TextOptions& options,
             float pixelScale);
+
+  // The face texts are drawn with now: the current language's, or Latin while its font is missing.
+  FontFace ActiveFace();
 
   size_t CachedLayouts() const { return layouts.size(); }
   size_t CachedRuns() const { return runs.size(); }
@@ -88,16 +95,23 @@ class TextRenderer {
   };
   using FontHandle = std::unique_ptr<_TTF_Font, FontCloser>;
 
-  _TTF_Font* GetFont(int sizePx, bool bold, int outlinePx);
-  Layout* GetLayout(std::string_view utf8, int sizePx, bool bold, int wrapWidth, int outlinePx);
-  void BuildLayout(Layout& layout, std::string_view utf8, int sizePx, bool bold, int wrapWidth);
-  std::shared_ptr<GlyphRun> GetRun(std::string_view text, int sizePx, bool bold, int outlinePx);
+  // A style is the face and the weight in one cache-key value: bold | face << 1.
+  static int Style(FontFace face, bool bold) { return (bold ? 1 : 0) | (static_cast<int>(face) << 1); }
+  bool LoadCjkFont();
+  _TTF_Font* GetFont(int sizePx, int style, int outlinePx);
+  Layout* GetLayout(std::string_view utf8, int sizePx, int style, int wrapWidth, int outlinePx);
+  void BuildLayout(Layout& layout, std::string_view utf8, int sizePx, int style, int wrapWidth);
+  std::shared_ptr<GlyphRun> GetRun(std::string_view text, int sizePx, int style, int outlinePx);
   float TextWidth(_TTF_Font* font, std::string_view text);
 
   SDL_Renderer* renderer;
   FontFile regular{"Fonts/DejaVuSans", {}, false};
   FontFile bold{"Fonts/DejaVuSans-Bold", {}, false};
+  FontFile cjk{"", {}, false};  // one weight: bold is drawn as SDL_ttf's emboldened style
+  bool cjkTried = false;
   bool fontsReady = false;
+  std::string faceLanguage;  // the language ActiveFace last looked at, and its answer
+  FontFace faceOfLanguage = FontFace::Latin;
 
   LruCache<FontHandle> fonts{32};
   LruCache<Layout> layouts{kLayoutCapacity};

@@ -5,6 +5,7 @@
 #include "engine/services/Haptics.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/OnlineServices.h"
+#include "engine/services/QuitRequest.h"
 #include "engine/services/SocialService.h"
 #include "engine/services/UrlOpener.h"
 
@@ -16,6 +17,7 @@ void ResetAll() {
   Connectivity::Reset();
   Haptics::Reset();
   OnlineServices::Reset();
+  QuitRequest::Reset();
   SocialService::Reset();
   UrlOpener::Reset();
 }

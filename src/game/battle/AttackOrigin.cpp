@@ -1,17 +1,12 @@
 #include "game/battle/AttackOrigin.h"
 
-const char* AttackOriginName(ATTACK_ORIGIN origin) {
-  switch (origin) {
-    case ATTACK_ORIGIN::TURRET: return "TURRET";
-    case ATTACK_ORIGIN::ENEMY: return "ENEMY";
-    case ATTACK_ORIGIN::REFLECT: return "REFLECT";
-    case ATTACK_ORIGIN::SATELLITE: return "SATELLITE";
-    case ATTACK_ORIGIN::BOMB: return "BOMB";
-    case ATTACK_ORIGIN::REVIVE: return "REVIVE";
-    case ATTACK_ORIGIN::BOUNCE: return "BOUNCE";
-    case ATTACK_ORIGIN::DEAD_EXPLOSION: return "DEAD_EXPLOSION";
-    case ATTACK_ORIGIN::SHIELD_EXPLOSION: return "SHIELD_EXPLOSION";
-    case ATTACK_ORIGIN::SATELLITE_POISON: return "SATELLITE_POISON";
-  }
-  return "UNKNOWN";
-}
+#include "game/core/EnumNames.h"
+
+namespace {
+constexpr auto kOriginNames =
+    MakeEnumNames<ATTACK_ORIGIN>({"TURRET", "ENEMY", "REFLECT", "SATELLITE", "BOMB", "REVIVE", "BOUNCE",
+                                  "DEAD_EXPLOSION", "SHIELD_EXPLOSION", "SATELLITE_POISON"});
+static_assert(kOriginNames.size() == static_cast<size_t>(ATTACK_ORIGIN::SATELLITE_POISON) + 1);
+}  // namespace
+
+const char* AttackOriginName(ATTACK_ORIGIN origin) { return kOriginNames.Name(origin, "UNKNOWN"); }

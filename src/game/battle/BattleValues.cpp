@@ -2,7 +2,6 @@
 
 #include "game/cards/CardsData.h"
 #include "game/core/GameManager.h"
-#include "game/research/ResearchLabData.h"
 #include "game/upgrades/DataManager.h"
 
 namespace {
@@ -26,12 +25,6 @@ float BattleValues::CardValue(const std::string& cardName) {
   if (!CardInSet(cardName)) return 0;
   const CardItemModel* card = CardsData::instance->GetCardItemData(cardName);
   return card ? static_cast<float>(card->currentValue) : 0.0f;
-}
-
-float BattleValues::ResearchValue(const std::string& itemName) {
-  if (!ResearchLabData::instance) return 0;
-  const ResearchLabItemModel* item = ResearchLabData::instance->getResearchItemByName(itemName);
-  return item ? static_cast<float>(item->currentValue) : 0.0f;
 }
 
 int BattleValues::AttackTier() { return GameManager::instance ? GameManager::instance->turretUnlockAtkLevel : 0; }

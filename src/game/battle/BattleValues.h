@@ -1,8 +1,8 @@
 #pragma once
 // The battle's reads of the values that other subsystems own: the current value of an upgrade line
-// by its list and position, a card's value while it is in the equipped set, a research item's value
-// and the Factory's attack tier. A source that is not in the scene (or a line the configuration
-// lacks) reads as 0, which switches the effect off.
+// by its list and position, a card's value while it is in the equipped set and the Factory's attack
+// tier (research values come from ResearchValues). A source that is not in the scene (or a line the
+// configuration lacks) reads as 0, which switches the effect off.
 
 #include <string>
 
@@ -16,9 +16,6 @@ class BattleValues {
   static bool CardInSet(const std::string& cardName);
   // The card's value while it is in the set, 0 otherwise.
   static float CardValue(const std::string& cardName);
-
-  // The research item's current value; 0 for an unknown item or without a lab.
-  static float ResearchValue(const std::string& itemName);
 
   // GameManager's attack tier counter (Factory tiers bought); 0 without a game controller.
   static int AttackTier();

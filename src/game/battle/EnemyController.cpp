@@ -26,6 +26,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
 #include "game/core/NumberFormat.h"
+#include "game/core/Numbers.h"
+#include "game/core/ResearchValues.h"
 #include "game/services/AudioManager.h"
 #include "game/tutorial/TutorialController.h"
 
@@ -130,7 +132,7 @@ void EnemyController::InitEnemy() {
   kindMoveSpeed = moveSpeed = kind->moveSpeed;
   nextFire = kind->atkSpeed > 0 ? 1.0 / kind->atkSpeed : 0.0;
   attack = attackOriginal = Grown(kind->atk, growth.waveUpAtk, w);
-  attackRange = currentType == TYPE::RANGE ? kind->atkRange * 1.35f / 25.0f : gm->enemyAttackRange;
+  attackRange = currentType == TYPE::RANGE ? Numbers::RangeToWorld(kind->atkRange) : gm->enemyAttackRange;
   const int coinStep = std::max(1, growth.waveCountForUpCoin);
   baseKillCoin = kind->baseKillCoin + (w / coinStep) * growth.waveUpCoin;
   killGold = kind->killGold;
@@ -515,7 +517,7 @@ void EnemyController::Die() {
     gm->GenerateBonus(amount, "Enemies Killed Bonus: +" + NumberFormat::Amount(amount), GiftItem::TYPE::GOLD);
   }
   if (gm->currentKilledEnemy % 50 == 0) {
-    const int amount = static_cast<int>(BattleValues::ResearchValue("COIN_PER_50_KILL"));
+    const int amount = static_cast<int>(ResearchValues::Get("COIN_PER_50_KILL", 0));
     if (amount > 0) gm->GenerateBonus(amount, "Enemies Killed Bonus: +" + NumberFormat::Amount(amount), GiftItem::TYPE::COIN);
   }
 

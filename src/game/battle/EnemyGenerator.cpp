@@ -15,6 +15,7 @@
 #include "game/battle/EnemyController.h"
 #include "game/core/EnemiesInfoController.h"
 #include "game/core/GameManager.h"
+#include "game/core/ResearchValues.h"
 #include "game/research/ResearchLabData.h"
 #include "game/services/AudioManager.h"
 #include "game/tutorial/TutorialController.h"
@@ -62,7 +63,7 @@ void EnemyGenerator::InitLevel() {
   if (!level) engine::Log::Error("EnemyGenerator: world {} has no wave plan; no enemy will come", currentWorld);
   if (gm)
     gm->currentCoin = static_cast<float>((level ? level->startCoin : 0) +
-                                         static_cast<int>(BattleValues::ResearchValue("START_COIN")));
+                                         static_cast<int>(ResearchValues::Get("START_COIN", 0)));
 
   StopAllRoutines();
   turnRoutine = {};
@@ -140,7 +141,7 @@ void EnemyGenerator::PayWaveBonuses() {
     const int amount = static_cast<int>(lineGold);
     gm->GenerateBonus(amount, "+" + NumberFormat::Amount(amount) + " GOLD", GiftItem::TYPE::GOLD);
   }
-  const int researchCoins = static_cast<int>(BattleValues::ResearchValue("COIN_PER_WAVE"));
+  const int researchCoins = static_cast<int>(ResearchValues::Get("COIN_PER_WAVE", 0));
   if (researchCoins > 0) gm->GenerateBonus(researchCoins, "+" + NumberFormat::Amount(researchCoins) + " FOOD", GiftItem::TYPE::COIN);
   if (BattleValues::CardInSet("GOLD_BONUS")) {
     const int amount = static_cast<int>(BattleValues::CardValue("GOLD_BONUS"));

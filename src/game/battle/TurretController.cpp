@@ -18,6 +18,7 @@
 #include "game/battle/TurretProjectile.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Numbers.h"
 #include "game/services/AudioManager.h"
 
 namespace {
@@ -28,17 +29,6 @@ constexpr float kDoubleShotDelay = 0.1f;
 constexpr float kDustHealthFraction = 0.3f;
 constexpr float kReviveBlastRangeFactor = 3.0f;
 constexpr float kReviveBlastAttackFactor = 5.0f;
-
-float RangeInWorld(float value) { return value * 1.35f / 25.0f; }
-
-// Halves go to the even neighbour, as the balance data expects of counts and maxima.
-float RoundHalfEven(float value) {
-  const float floor = std::floor(value);
-  const float diff = value - floor;
-  if (diff > 0.5f) return floor + 1;
-  if (diff < 0.5f) return floor;
-  return std::fmod(floor, 2.0f) == 0 ? floor : floor + 1;
-}
 
 float PlanarDistance(engine::Vector3 a, engine::Vector3 b) { return engine::Vector2::Distance(a.xy(), b.xy()); }
 
@@ -67,7 +57,7 @@ void TurretController::InitTurret() {
   currentState = STATE::WAIT;
   if (GameManager::instance && GameManager::instance->configManager)
     turretConfig = GameManager::instance->configManager->turretConfig;
-  HP = HPMax = RoundHalfEven(BattleValues::HealthLine(0));
+  HP = HPMax = static_cast<float>(Numbers::RoundHalfEven(BattleValues::HealthLine(0)));
   healthChanged.Emit(HP, HPMax);
   attack = BattleValues::AttackLine(0);
   RegenHP = BattleValues::HealthLine(1);
@@ -121,7 +111,7 @@ float TurretController::DistanceBonus() const {
   const float d = target ? PlanarDistance(transform()->position(), target->transform()->position()) : 0.0f;
   const float v = BattleValues::AttackLine(1);
   const float s = turretConfig.ATK.size() > 1 ? static_cast<float>(turretConfig.ATK[1].startValue) : 0.0f;
-  const float r = RangeInWorld(v);
+  const float r = Numbers::RangeToWorld(v);
   const float t = d < 0.5f ? 0.0f : std::min(d, r) - 0.5f;
   // A range of half a unit or less leaves no distance to grow over: only the range part counts.
   const float distancePart = r > 0.5f ? t / (r - 0.5f) * (k * 23.0f) : 0.0f;
@@ -152,7 +142,7 @@ void TurretController::CritShot() {
 }
 
 void TurretController::MultiShot() {
-  const int n = static_cast<int>(RoundHalfEven(BattleValues::AttackLine(6)));
+  const int n = Numbers::RoundCount(BattleValues::AttackLine(6));
   scene().physics().OverlapCircleAll(transform()->position().xy(), attackRange, queryResults, enemyMask);
   // Our own copy: the shots below may change what a later query returns.
   std::vector<uint64_t> ids;
@@ -198,7 +188,7 @@ void TurretController::SpawnShot(engine::Vector3 aimAt, float speed, float damag
 }
 
 void TurretController::UpdateHP() {
-  HPMax = RoundHalfEven(BattleValues::HealthLine(0));
+  HPMax = static_cast<float>(Numbers::RoundHalfEven(BattleValues::HealthLine(0)));
   healthChanged.Emit(HP, HPMax);
 }
 
@@ -209,7 +199,7 @@ void TurretController::UpdateAttack() {
 
 void TurretController::UpdateAttackRange() {
   const float value = BattleValues::AttackLine(1);
-  attackRange = RangeInWorld(value);
+  attackRange = Numbers::RangeToWorld(value);
   if (attackRangeSpr) {
     const float s = value * 0.5f / 25.0f;
     attackRangeSpr->localScale = {s, s, s};

@@ -16,19 +16,11 @@
 #include "game/battle/EnemyController.h"
 #include "game/battle/EnemyGenerator.h"
 #include "game/core/GameManager.h"
+#include "game/core/Numbers.h"
 
 namespace {
 constexpr float kFlightFactor = 50.0f;
 constexpr const char* kOutMapTag = "OutMap";
-
-// Halves go to the even neighbour.
-int RoundHalfEven(float value) {
-  const float floor = std::floor(value);
-  const float diff = value - floor;
-  int result = static_cast<int>(floor);
-  if (diff > 0.5f || (diff == 0.5f && result % 2 != 0)) ++result;
-  return result;
-}
 }  // namespace
 
 void TurretProjectile::Initial(engine::Vector3 direction, float speed, float mAttack, bool mIsCrit, bool _isFromTurret) {
@@ -40,7 +32,7 @@ void TurretProjectile::Initial(engine::Vector3 direction, float speed, float mAt
   if (_isFromTurret) {
     hitEnemies.clear();
     bounceCount = 0;
-    bounceLimit = RoundHalfEven(BattleValues::AttackLine(11));
+    bounceLimit = Numbers::RoundCount(BattleValues::AttackLine(11));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "game/cards/CardsData.h"
 #include "game/cards/CardsJsonFields.h"
 #include "game/quests/DailyQuestsController.h"
+#include "game/core/EnumNames.h"
 
 namespace {
 
@@ -33,21 +34,12 @@ int ParseCount(std::string_view text) {
 
 }  // namespace
 
-std::string CardItemModel::TypeName(TYPE type) {
-  switch (type) {
-    case TYPE::COMMON: return "COMMON";
-    case TYPE::RARE: return "RARE";
-    case TYPE::EPIC: return "EPIC";
-    case TYPE::LEGENDARY: return "LEGENDARY";
-  }
-  return std::to_string(static_cast<int>(type));
-}
+constexpr auto kTypeNames = MakeEnumNames<CardItemModel::TYPE>({"COMMON", "RARE", "EPIC", "LEGENDARY"});
+static_assert(kTypeNames.size() == static_cast<size_t>(CardItemModel::TYPE::LEGENDARY) + 1);
 
-std::optional<CardItemModel::TYPE> CardItemModel::ParseType(std::string_view name) {
-  for (TYPE type : {TYPE::COMMON, TYPE::RARE, TYPE::EPIC, TYPE::LEGENDARY})
-    if (name == TypeName(type)) return type;
-  return std::nullopt;
-}
+std::string CardItemModel::TypeName(TYPE type) { return kTypeNames.NameOrNumber(type); }
+
+std::optional<CardItemModel::TYPE> CardItemModel::ParseType(std::string_view name) { return kTypeNames.Parse(name); }
 
 CardItemModel::StoredCard CardItemModel::ParseStoredCard(std::string_view text) {
   // The pieces between separators, empty ones dropped: "3#.#" is level 3, no copies.

@@ -311,7 +311,10 @@ void CardsData::RefreshCardEffects() {
 
 bool CardsData::UpgradeCard(const std::string& cardName) {
   CardItemModel* card = GetCardItemData(cardName);
+  // The new level and the progress it counts are stored together.
+  engine::Prefs::Transaction transaction;
   if (!card || !card->UpgradeCardLevel()) return false;
+  transaction.Commit();
   RefreshCardEffects();
   cardsChanged.Emit();
   return true;
@@ -363,8 +366,10 @@ bool CardsData::UnlockCardsLevel() {
   if (!CanUnlockCardsLevel()) return false;
   cardsToDropUnlockLevel += 1;
   cardsToDropUnlockPoints = 0;
+  engine::Prefs::Transaction transaction;
   engine::Prefs::SetInt(dropLevelKey, cardsToDropUnlockLevel);
   engine::Prefs::SetInt(dropPointsKey, cardsToDropUnlockPoints);
+  transaction.Commit();
   dropLevelChanged.Emit(cardsToDropUnlockLevel);
   return true;
 }
@@ -422,6 +427,8 @@ std::vector<std::string> CardsData::OpenChestWithCards(int numOfCards) {
     engine::Log::Error("CardsData: no unlocked card of {} can be drawn; the chest stays closed", resourcePath);
     return {};
   }
+  // The chest's points and every card it gives are stored together.
+  engine::Prefs::Transaction transaction;
   AddDropPoints(numOfCards);
 
   int total = 0;
@@ -441,11 +448,13 @@ std::vector<std::string> CardsData::OpenChestWithCards(int numOfCards) {
       pick -= entry.copies;
     }
   }
+  transaction.Commit();
   cardsChanged.Emit();
   return drawn;
 }
 
 std::vector<std::string> CardsData::OpenChestWithCards_Tutorial() {
+  engine::Prefs::Transaction transaction;
   AddDropPoints(static_cast<int>(kTutorialChest.size()));
   std::vector<std::string> drawn;
   for (const char* name : kTutorialChest) {
@@ -455,6 +464,7 @@ std::vector<std::string> CardsData::OpenChestWithCards_Tutorial() {
     else
       engine::Log::Error("CardsData: the tutorial chest's card \"{}\" is not in {}", name, resourcePath);
   }
+  transaction.Commit();
   cardsChanged.Emit();
   return drawn;
 }

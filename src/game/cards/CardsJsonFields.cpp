@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "game/core/NumberFormat.h"
+#include "game/core/Numbers.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ int CardsJsonFields::IntValue(const nlohmann::ordered_json& value, std::string_v
       if (i >= INT_MIN && i <= INT_MAX) return static_cast<int>(i);
     }
   } else if (value.is_number_float()) {
-    const double d = std::nearbyint(value.get<double>());
+    const double d = Numbers::RoundHalfEven(value.get<double>());
     if (d >= INT_MIN && d <= INT_MAX) return static_cast<int>(d);
   } else if (value.is_string()) {
     if (std::optional<int> parsed = ParseIntText(value.get_ref<const std::string&>())) return *parsed;

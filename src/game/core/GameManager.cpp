@@ -24,16 +24,12 @@
 #include "game/core/DateTimeText.h"
 #include "game/core/GlobalVars.h"
 #include "game/core/NumberFormat.h"
+#include "game/core/Numbers.h"
 #include "game/core/ResearchValues.h"
 #include "game/core/StoredValues.h"
 #include "game/core/TutorialProgress.h"
 
 namespace {
-// Money and counts are rounded to the nearest whole number, halves to even.
-double RoundHalfEven(double v) { return std::nearbyint(v); }
-
-float ResearchValue(const char* name, float fallback) { return ResearchValues::Get(name, fallback); }
-
 constexpr int kMaxRevives = 5;
 
 // A stored value the game itself could never have written reads as the nearest one it could (the
@@ -44,14 +40,11 @@ int StoredIntIn(const char* key, int fallback, int low, int high) {
   if (value != stored) engine::Log::Warning("\"{}\" holds {}, outside {}..{}; using {}", key, stored, low, high, value);
   return value;
 }
-
-float StoredAmount(const char* key) {
-  const float stored = engine::Prefs::GetFloat(key, 0);
-  if (std::isfinite(stored) && stored >= 0) return stored;
-  engine::Log::Warning("\"{}\" holds {}, which is no amount; using 0", key, stored);
-  return 0;
-}
 }  // namespace
+
+GameManager::GameManager() {
+  walletLink = wallet.changed.Connect([this](Currency, double) { currencyChanged.Emit(); });
+}
 
 void GameManager::Awake() {
   instance = this;
@@ -89,7 +82,8 @@ void GameManager::Start() {
   LoadData();
   // The settings were read before the research that bounds the speed button.
   Quorvik::GlobalVars::gameSpeedTimeScale =
-      Quorvik::GlobalVars::ClampGameSpeed(Quorvik::GlobalVars::gameSpeedTimeScale, ResearchValue("GAME_SPEED", 1));
+      Quorvik::GlobalVars::ClampGameSpeed(Quorvik::GlobalVars::gameSpeedTimeScale,
+                                          ResearchValues::Get("GAME_SPEED", 1));
   engine::Localization::SetCurrentLanguage(LanguageForDevice(engine::Localization::DeviceLanguage()));
 
   savedDataLoaded.Emit();
@@ -98,11 +92,16 @@ void GameManager::Start() {
 
   const StartupBranch branch =
       ChooseStartupBranch(TutorialProgress::stepReached, bestWaveList.empty() ? 0 : bestWaveList[0]);
-  startupBranchChosen.Emit(branch);
-  if (branch == StartupBranch::SKIP_TO_CARDS) {
-    isCardsUnlocked = isResearchUnlocked = true;
-    StoredValues::SetBool("isCardsUnlocked", true);
-    StoredValues::SetBool("isResearchUnlocked", true);
+  {
+    // The skip to the cards gives a chest, a slot and the two tabs: all of them or none.
+    engine::Prefs::Transaction transaction;
+    startupBranchChosen.Emit(branch);
+    if (branch == StartupBranch::SKIP_TO_CARDS) {
+      isCardsUnlocked = isResearchUnlocked = true;
+      StoredValues::SetBool("isCardsUnlocked", true);
+      StoredValues::SetBool("isResearchUnlocked", true);
+    }
+    transaction.Commit();
   }
   startupFinished.Emit(branch == StartupBranch::NEW_PLAYER);
   isEverythingLoaded = true;
@@ -116,16 +115,16 @@ StartupBranch GameManager::ChooseStartupBranch(int step, int best) {
 
 void GameManager::GetFirstData() {
   if (engine::Prefs::GetInt("FirstData", 0) == 0) {
+    engine::Prefs::Transaction transaction;
     engine::Prefs::SetInt("RemainRetrive", 5);
     engine::Prefs::SetInt("FirstData", 1);
+    transaction.Commit();
   }
 }
 
 void GameManager::LoadData() {
   constexpr int kMany = std::numeric_limits<int>::max();
-  currentGold = StoredAmount("Gold");
-  currentGem = StoredIntIn("Gem", 0, 0, kMany);
-  currentCrystal = StoredIntIn("Crystals", 0, 0, kMany);
+  wallet.Load();
   // A tier counter past the last tier would switch on every ability the attack tiers gate.
   auto lastTier = [this](const std::vector<ItemLock> TurretLockConfig::*tiers) {
     return configManager ? static_cast<int>((configManager->turretLockConfig.*tiers).size()) - 1 : kMany;
@@ -244,7 +243,7 @@ void GameManager::ResumeGame() {
 }
 
 void GameManager::ChangeGameSpeed() {
-  float maxSpeed = ResearchValue("GAME_SPEED", 1);
+  float maxSpeed = ResearchValues::Get("GAME_SPEED", 1);
   float speed = Quorvik::GlobalVars::gameSpeedTimeScale;
   speed = maxSpeed > speed ? speed + 0.5f : 1.0f;
   Quorvik::GlobalVars::gameSpeedTimeScale = speed;
@@ -266,15 +265,37 @@ void ShowEffectText(engine::Text* label, const std::string& text) {
 }
 }  // namespace
 
-// Each addition lands when its own 1 s tween completes, so several may be in flight at once.
 void GameManager::MoreGold(float amount) {
   goldIncoming.Emit(amount);
-  if (amount > 0) ShowEffectText(goldEffectTxt, "+" + NumberFormat::Amount(amount));
-  scene().tweens().FromTo(0, amount, 1, [](float) {})->SetEase(engine::Ease::Linear)->OnComplete([this, amount] {
-    currentGold += amount;
-    engine::Prefs::SetFloat("Gold", currentGold);
-    currencyChanged.Emit();
-  });
+  Credit(Currency::GOLD, amount, goldEffectTxt);
+}
+
+void GameManager::MoreGems(int amount) {
+  if (amount > 0 && gemsFx && currentState != GAME_STATE::HOME_MENU) {
+    gemsFx->transform()->SetPosition(TurretPosition());
+    if (!gemsFx->gameObject()->activeSelf()) gemsFx->gameObject()->SetActive(true);
+    gemsFx->Play();
+  }
+  Credit(Currency::GEM, amount, gemsEffectTxt);
+}
+
+void GameManager::MoreCrystals(int amount) { Credit(Currency::CRYSTAL, amount, crystalsEffectTxt); }
+
+void GameManager::MoreCoins(int amount) { Credit(Currency::COIN, amount, nullptr); }
+
+void GameManager::Credit(Currency currency, double amount, engine::Text* label) {
+  if (amount > 0) ShowEffectText(label, "+" + NumberFormat::Amount(amount));
+  wallet.Add(currency, amount);
+}
+
+void GameManager::SubGold(int amount) { Debit(Currency::GOLD, amount); }
+void GameManager::SubGem(int amount) { Debit(Currency::GEM, amount); }
+void GameManager::SubCrystals(int amount) { Debit(Currency::CRYSTAL, amount); }
+
+void GameManager::Debit(Currency currency, int amount) {
+  if (!wallet.Spend(currency, amount))
+    engine::Log::Warning("{} {} asked for, {} held: nothing taken", amount, Wallet::Of(currency).key,
+                         wallet.Get(currency));
 }
 
 void GameManager::PlayClickFx() {
@@ -287,55 +308,6 @@ void GameManager::PlayClickFx() {
   clickFx->Play();
 }
 
-void GameManager::MoreGems(int amount) {
-  if (amount > 0) ShowEffectText(gemsEffectTxt, "+" + NumberFormat::Amount(amount));
-  if (amount > 0 && gemsFx && currentState != GAME_STATE::HOME_MENU) {
-    gemsFx->transform()->SetPosition(TurretPosition());
-    if (!gemsFx->gameObject()->activeSelf()) gemsFx->gameObject()->SetActive(true);
-    gemsFx->Play();
-  }
-  scene().tweens().FromTo(0, static_cast<float>(amount), 1, [](float) {})->SetEase(engine::Ease::Linear)->OnComplete([this, amount] {
-    currentGem += amount;
-    engine::Prefs::SetInt("Gem", currentGem);
-    currencyChanged.Emit();
-  });
-}
-
-void GameManager::MoreCrystals(int amount) {
-  if (amount > 0) ShowEffectText(crystalsEffectTxt, "+" + NumberFormat::Amount(amount));
-  scene().tweens().FromTo(0, static_cast<float>(amount), 1, [](float) {})->SetEase(engine::Ease::Linear)->OnComplete([this, amount] {
-    currentCrystal += amount;
-    engine::Prefs::SetInt("Crystals", currentCrystal);
-    currencyChanged.Emit();
-  });
-}
-
-void GameManager::MoreCoins(int amount) {
-  scene().tweens().FromTo(0, static_cast<float>(amount), 1, [](float) {})->SetEase(engine::Ease::Linear)->OnComplete([this, amount] {
-    currentCoin += static_cast<float>(amount);
-    engine::Prefs::SetFloat("Coin", currentCoin);
-    currencyChanged.Emit();
-  });
-}
-
-void GameManager::SubGold(int amount) {
-  currentGold -= static_cast<float>(amount);
-  engine::Prefs::SetFloat("Gold", currentGold);
-  currencyChanged.Emit();
-}
-
-void GameManager::SubGem(int amount) {
-  currentGem -= amount;
-  engine::Prefs::SetInt("Gem", currentGem);
-  currencyChanged.Emit();
-}
-
-void GameManager::SubCrystals(int amount) {
-  currentCrystal -= amount;
-  engine::Prefs::SetInt("Crystals", currentCrystal);
-  currencyChanged.Emit();
-}
-
 void GameManager::MoreX4Coin() { MoreGems(7); }
 
 void GameManager::MoreBossReward() {
@@ -344,14 +316,18 @@ void GameManager::MoreBossReward() {
 }
 
 void GameManager::GetRWGameOver() {
+  engine::Prefs::Transaction transaction;
   MoreGold(goldInGame);
   MoreGems(gemsInGame);
+  transaction.Commit();
 }
 
 void GameManager::GetRWGameOverX2(float multiplier) {
   double m = multiplier;
-  MoreGold(static_cast<float>(RoundHalfEven(static_cast<double>(goldInGame) * m)));
+  engine::Prefs::Transaction transaction;
+  MoreGold(static_cast<float>(Numbers::RoundHalfEven(static_cast<double>(goldInGame) * m)));
   MoreGems(gemsInGame);
+  transaction.Commit();
 }
 
 engine::Routine GameManager::GenGiftRoutine(int coins, int gold, engine::Vector3 position) {
@@ -363,7 +339,8 @@ engine::Routine GameManager::GenGiftRoutine(int coins, int gold, engine::Vector3
   currentGame_Coins_Won += static_cast<float>(coins);
   double won = currentGame_Coins_Won;
   if (won > 0 && std::fmod(won, 100.0) == 0)
-    currentCoin += static_cast<float>(RoundHalfEven(static_cast<double>(ResearchValue("COIN_BONUS", 0)) * 100.0));
+    currentCoin +=
+        static_cast<float>(Numbers::RoundHalfEven(static_cast<double>(ResearchValues::Get("COIN_BONUS", 0)) * 100.0));
   if (gold > 0) {
     co_await engine::WaitForSeconds(0.5f);
     engine::Vector3 shifted = position;
@@ -423,29 +400,35 @@ float GameManager::CalculateGoldOffer(int count) {
   double sum = 0;
   for (int i = 0; i < count; ++i)
     sum += Common::CalTurretAttackPrice(line.lvlupStartGold, line.lvlupBaseGoldPrice, level + i + 1, line.lvlupMultiGoldPrice);
-  return static_cast<float>(RoundHalfEven(sum));
+  return static_cast<float>(Numbers::RoundHalfEven(sum));
 }
 
 void GameManager::saveWaveCollectedPrizes() {
+  engine::Prefs::Transaction transaction;
   for (int w = 1; w <= 6; ++w) {
     std::string name = "world_" + std::to_string(w);
     StoredValues::SetIntArray(name + "_CollectedPrizesNum", worlds_Dict_CollectedPrizesNum[name]);
   }
+  transaction.Commit();
 }
 
 void GameManager::SaveCurrency() {
-  engine::Prefs::SetFloat("Gold", currentGold);
-  engine::Prefs::SetInt("Gem", currentGem);
+  engine::Prefs::Transaction transaction;
+  wallet.Store(Currency::GOLD);
+  wallet.Store(Currency::GEM);
+  transaction.Commit();
 }
 
 void GameManager::SaveAllData() {
   // Before start-up has read the store, the fields hold defaults, not the player's values: saving
   // them (a window that is hidden or loses focus while it opens) would wipe the save.
   if (!isEverythingLoaded) return;
+  engine::Prefs::Transaction transaction;
   SaveCurrency();
   engine::Prefs::SetInt("RemainRetrive", remainRetrive);
   engine::Prefs::SetInt("World", currentWorld);
   saving.Emit();
+  transaction.Commit();
 }
 
 void GameManager::OnApplicationPause(bool paused) {

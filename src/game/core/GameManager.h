@@ -17,6 +17,7 @@
 #include "engine/scene/Component.h"
 #include "game/core/GameState.h"
 #include "game/core/GiftItem.h"
+#include "game/core/Wallet.h"
 
 class ConfigManager;
 class DataManager;
@@ -64,7 +65,8 @@ class GameManager : public engine::Component {
   // On the way home, after the battle stopped: the in-battle levels go, then the home screens show.
   engine::Signal<> battleTalliesReset;
   engine::Signal<> backHome;
-  // Counters and labels.
+  // Counters and labels. currencyChanged follows every change of the wallet and of the battle's
+  // tallies, so a counter listens to one signal for both.
   engine::Signal<> currencyChanged;
   engine::Signal<> speedChanged;
   engine::Signal<float> reviveCountdownReset;  // seconds
@@ -97,15 +99,19 @@ class GameManager : public engine::Component {
   engine::ParticleSystem* clickFx = nullptr;  // a burst where the player taps
   engine::ParticleSystem* gemsFx = nullptr;   // a sparkle of gems at the turret when gems come in
 
+  // The currencies; the four names below read (and, in test set-ups, set) the wallet's amounts.
+  // Changes go through More* and Sub*, which store them at once.
+  Wallet wallet;
+  float& currentCoin = wallet.coins;
+  float& currentGold = wallet.gold;
+  int& currentGem = wallet.gems;
+  int& currentCrystal = wallet.crystals;
+
   // Filled at run time.
   std::vector<engine::GameObject*> enemyList;
-  float currentCoin = 0;
-  float currentGold = 0;
   float goldInGame = 0;
   float crystalsInGame = 0;
   int gemsInGame = 0;
-  int currentGem = 0;
-  int currentCrystal = 0;
   int currentKilledEnemy = 0;
   int currentKilledBoss = 0;
   int currentKilledEnemyInWave = 0;
@@ -135,6 +141,10 @@ class GameManager : public engine::Component {
   double lastTimeCalledGenerateBonus = -1e9;
   int callsCount = 0;
 
+  GameManager();
+  GameManager(const GameManager&) = delete;
+  GameManager& operator=(const GameManager&) = delete;
+
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -153,15 +163,18 @@ class GameManager : public engine::Component {
   void ChangeGameSpeed();
   void DefaultSpeed();
 
+  // Credits are stored at once; the "+N" label and the counter then show them counting up for 1 s.
   void MoreGold(float amount);
   void MoreCoins(int amount);
   void MoreGems(int amount);
-  // Moves clickFx to the pointer's world position (z = 0) and plays it.
-  void PlayClickFx();
   void MoreCrystals(int amount);
+  // Debits are stored at once. Callers compare the balance with the price first; one that asks for
+  // more than is held takes nothing (logged), so a balance never goes below zero.
   void SubGold(int amount);
   void SubGem(int amount);
   void SubCrystals(int amount);
+  // Moves clickFx to the pointer's world position (z = 0) and plays it.
+  void PlayClickFx();
   void MoreX4Coin();
   void MoreBossReward();
   void GetRWGameOver();
@@ -193,6 +206,10 @@ class GameManager : public engine::Component {
   void RefreshUpgradeValues();
 
  private:
+  void Credit(Currency currency, double amount, engine::Text* label);
+  void Debit(Currency currency, int amount);
+
+  engine::Connection walletLink;
   engine::Routine GenGiftRoutine(int coins, int gold, engine::Vector3 position);
   engine::Routine GenerateBonusRoutine(int amount, std::string label, GiftItem::TYPE type);
   void SpawnGift(GiftItem::TYPE type, engine::Vector3 position);

@@ -1,12 +1,10 @@
 #include "game/core/GameState.h"
 
-const char* GameStateName(GAME_STATE state) {
-  switch (state) {
-    case GAME_STATE::HOME_MENU: return "HOME_MENU";
-    case GAME_STATE::PLAYING: return "PLAYING";
-    case GAME_STATE::PAUSING: return "PAUSING";
-    case GAME_STATE::GAME_OVER: return "GAME_OVER";
-    case GAME_STATE::WIN: return "WIN";
-  }
-  return "HOME_MENU";
-}
+#include "game/core/EnumNames.h"
+
+namespace {
+constexpr auto kStateNames = MakeEnumNames<GAME_STATE>({"HOME_MENU", "PLAYING", "PAUSING", "GAME_OVER", "WIN"});
+static_assert(kStateNames.size() == static_cast<size_t>(GAME_STATE::WIN) + 1);
+}  // namespace
+
+const char* GameStateName(GAME_STATE state) { return kStateNames.Name(state, "HOME_MENU"); }

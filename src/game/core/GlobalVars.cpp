@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/DateTimeText.h"
+#include "game/core/EnumNames.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/StoredValues.h"
 
@@ -14,26 +15,15 @@ namespace Quorvik {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kQualityNames = {"Low", "Medium", "High", "Ultra"};
-constexpr std::array<std::string_view, 4> kAntialiasingNames = {"Off", "X2", "X4", "X8"};
-constexpr std::array<std::string_view, 19> kLanguageNames = {
-    "English", "Russian", "Brasil",  "Portugal", "Turkish", "Polish",   "Bulgarian",
-    "German",  "France",  "Italian", "Spanish",  "Romanian", "ChineseSimplified", "Japan",
-    "Korean",  "Indian",  "Thailand", "Persian", "ChineseTraditional"};
-
-template <typename Enum, size_t N>
-std::string NameOf(Enum value, const std::array<std::string_view, N>& names) {
-  const auto index = static_cast<int>(value);
-  if (index >= 0 && static_cast<size_t>(index) < N) return std::string(names[static_cast<size_t>(index)]);
-  return std::to_string(index);
-}
-
-template <typename Enum, size_t N>
-std::optional<Enum> ValueOf(std::string_view name, const std::array<std::string_view, N>& names) {
-  for (size_t i = 0; i < N; ++i)
-    if (names[i] == name) return static_cast<Enum>(i);
-  return std::nullopt;
-}
+constexpr auto kQualityNames = MakeEnumNames<QualitySettingsModes>({"Low", "Medium", "High", "Ultra"});
+static_assert(kQualityNames.size() == static_cast<size_t>(QualitySettingsModes::Ultra) + 1);
+constexpr auto kAntialiasingNames = MakeEnumNames<AntialiasingSettingsModes>({"Off", "X2", "X4", "X8"});
+static_assert(kAntialiasingNames.size() == static_cast<size_t>(AntialiasingSettingsModes::X8) + 1);
+constexpr auto kLanguageNames = MakeEnumNames<LanguagesAvailable>(
+    {"English", "Russian", "Brasil", "Portugal", "Turkish", "Polish", "Bulgarian", "German", "France", "Italian",
+     "Spanish", "Romanian", "ChineseSimplified", "Japan", "Korean", "Indian", "Thailand", "Persian",
+     "ChineseTraditional"});
+static_assert(kLanguageNames.size() == static_cast<size_t>(LanguagesAvailable::ChineseTraditional) + 1);
 
 // Sets field to the member the stored text names; a text naming none keeps the field.
 template <typename Enum>
@@ -52,21 +42,19 @@ constexpr double kMaxDurationMs = 9.2e14;
 
 }  // namespace
 
-std::string ToName(QualitySettingsModes value) { return NameOf(value, kQualityNames); }
-std::string ToName(AntialiasingSettingsModes value) { return NameOf(value, kAntialiasingNames); }
-std::string ToName(LanguagesAvailable value) { return NameOf(value, kLanguageNames); }
+std::string ToName(QualitySettingsModes value) { return kQualityNames.NameOrNumber(value); }
+std::string ToName(AntialiasingSettingsModes value) { return kAntialiasingNames.NameOrNumber(value); }
+std::string ToName(LanguagesAvailable value) { return kLanguageNames.NameOrNumber(value); }
 
 std::optional<QualitySettingsModes> ParseQualitySettingsModes(std::string_view name) {
-  return ValueOf<QualitySettingsModes>(name, kQualityNames);
+  return kQualityNames.Parse(name);
 }
 
 std::optional<AntialiasingSettingsModes> ParseAntialiasingSettingsModes(std::string_view name) {
-  return ValueOf<AntialiasingSettingsModes>(name, kAntialiasingNames);
+  return kAntialiasingNames.Parse(name);
 }
 
-std::optional<LanguagesAvailable> ParseLanguagesAvailable(std::string_view name) {
-  return ValueOf<LanguagesAvailable>(name, kLanguageNames);
-}
+std::optional<LanguagesAvailable> ParseLanguagesAvailable(std::string_view name) { return kLanguageNames.Parse(name); }
 
 bool GlobalVars::LoadGameData() {
   if (!doWeNeedToMakeALoad) return true;

@@ -11,8 +11,12 @@ ResearchValues::LookUp& Source() {
 
 void ResearchValues::SetSource(LookUp lookUp) { Source() = std::move(lookUp); }
 
+std::optional<double> ResearchValues::Find(const std::string& name) {
+  if (!Source()) return std::nullopt;
+  return Source()(name);
+}
+
 float ResearchValues::Get(const std::string& name, float fallback) {
-  if (!Source()) return fallback;
-  std::optional<double> value = Source()(name);
+  const std::optional<double> value = Find(name);
   return value ? static_cast<float>(*value) : fallback;
 }

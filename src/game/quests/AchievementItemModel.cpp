@@ -5,23 +5,17 @@
 
 #include "game/core/StoredValues.h"
 #include "game/quests/QuestDataFile.h"
+#include "game/core/EnumNames.h"
 
-std::string ToName(ACHIEVEMENT_REWARD_TYPE value) {
-  switch (value) {
-    case ACHIEVEMENT_REWARD_TYPE::NONE: return "NONE";
-    case ACHIEVEMENT_REWARD_TYPE::GOLD: return "GOLD";
-    case ACHIEVEMENT_REWARD_TYPE::GEMS: return "GEMS";
-    case ACHIEVEMENT_REWARD_TYPE::CRYSTALS: return "CRYSTALS";
-  }
-  return std::to_string(static_cast<int>(value));
-}
+namespace {
+constexpr auto kRewardTypeNames = MakeEnumNames<ACHIEVEMENT_REWARD_TYPE>({"NONE", "GOLD", "GEMS", "CRYSTALS"});
+static_assert(kRewardTypeNames.size() == static_cast<size_t>(ACHIEVEMENT_REWARD_TYPE::CRYSTALS) + 1);
+}  // namespace
+
+std::string ToName(ACHIEVEMENT_REWARD_TYPE value) { return kRewardTypeNames.NameOrNumber(value); }
 
 std::optional<ACHIEVEMENT_REWARD_TYPE> ParseAchievementRewardType(std::string_view name) {
-  if (name == "NONE") return ACHIEVEMENT_REWARD_TYPE::NONE;
-  if (name == "GOLD") return ACHIEVEMENT_REWARD_TYPE::GOLD;
-  if (name == "GEMS") return ACHIEVEMENT_REWARD_TYPE::GEMS;
-  if (name == "CRYSTALS") return ACHIEVEMENT_REWARD_TYPE::CRYSTALS;
-  return std::nullopt;
+  return kRewardTypeNames.Parse(name);
 }
 
 AchievementItemModel::AchievementItemModel(std::string id, nlohmann::ordered_json record)

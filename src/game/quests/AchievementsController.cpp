@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameManager.h"
@@ -53,11 +54,13 @@ void AchievementsController::LoadAchievementItems() {
     achievementItemsList.emplace_back(id, record);
     achievementItemsList.back().LoadAchievementData();
   }
+  achievementsChanged.Emit();
 }
 
 void AchievementsController::UpdateAchievementProgress(const std::string& id, int n) {
   if (AchievementItemModel* achievement = FindAchievement(id)) {
     achievement->UpdateAchievementProgress(n);
+    achievementsChanged.Emit();
   } else {
     LogUnknownOnce(id);
   }
@@ -70,7 +73,9 @@ std::optional<std::map<ACHIEVEMENT_REWARD_TYPE, int>> AchievementsController::Co
     LogUnknownOnce(achievementID);
     return std::nullopt;
   }
-  return achievement->CollectAchievementReward();
+  std::map<ACHIEVEMENT_REWARD_TYPE, int> rewards = achievement->CollectAchievementReward();
+  achievementsChanged.Emit();
+  return rewards;
 }
 
 std::map<ACHIEVEMENT_REWARD_TYPE, int> AchievementsController::MultiplyRewards(
@@ -95,6 +100,9 @@ std::optional<std::map<ACHIEVEMENT_REWARD_TYPE, int>> AchievementsController::Gr
     engine::Log::Warning("achievement \"{}\": no GameManager to pay the reward; it stays claimable", achievementID);
     return std::map<ACHIEVEMENT_REWARD_TYPE, int>{};
   }
+  // The next tier and the currencies it pays are stored together: a kill in between must neither
+  // pay the tier twice nor spend it unpaid.
+  engine::Prefs::Transaction transaction;
   std::optional<std::map<ACHIEVEMENT_REWARD_TYPE, int>> rewards = CollectAchievementReward(achievementID);
   std::map<ACHIEVEMENT_REWARD_TYPE, int> granted = MultiplyRewards(*rewards, multiplier);
   for (const auto& [type, amount] : granted) {
@@ -105,6 +113,7 @@ std::optional<std::map<ACHIEVEMENT_REWARD_TYPE, int>> AchievementsController::Gr
       case ACHIEVEMENT_REWARD_TYPE::NONE: break;
     }
   }
+  transaction.Commit();
   return granted;
 }
 

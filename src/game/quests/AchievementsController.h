@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Signal.h"
 #include "engine/scene/Component.h"
 #include "game/quests/AchievementItemModel.h"
 
@@ -32,6 +33,10 @@ class AchievementsController : public engine::Component {
   std::vector<RewardItemVisual> rewardItemVisualsList;
   std::vector<AchievementItemModel> achievementItemsList;  // in file order
   nlohmann::ordered_json achievementsDataJSON;
+
+  // Raised after any achievement's progress, tier or claim changed (and after a reload): the list
+  // and the home badge redraw from it.
+  engine::Signal<> achievementsChanged;
 
   void Awake() override;
   void OnDestroy() override;

@@ -5,19 +5,17 @@
 
 #include "game/core/StoredValues.h"
 #include "game/quests/QuestDataFile.h"
+#include "game/core/EnumNames.h"
 
-std::string ToName(DAILY_QUEST_REWARD_TYPE value) {
-  switch (value) {
-    case DAILY_QUEST_REWARD_TYPE::NONE: return "NONE";
-    case DAILY_QUEST_REWARD_TYPE::STARS: return "STARS";
-  }
-  return std::to_string(static_cast<int>(value));
-}
+namespace {
+constexpr auto kRewardTypeNames = MakeEnumNames<DAILY_QUEST_REWARD_TYPE>({"NONE", "STARS"});
+static_assert(kRewardTypeNames.size() == static_cast<size_t>(DAILY_QUEST_REWARD_TYPE::STARS) + 1);
+}  // namespace
+
+std::string ToName(DAILY_QUEST_REWARD_TYPE value) { return kRewardTypeNames.NameOrNumber(value); }
 
 std::optional<DAILY_QUEST_REWARD_TYPE> ParseDailyQuestRewardType(std::string_view name) {
-  if (name == "NONE") return DAILY_QUEST_REWARD_TYPE::NONE;
-  if (name == "STARS") return DAILY_QUEST_REWARD_TYPE::STARS;
-  return std::nullopt;
+  return kRewardTypeNames.Parse(name);
 }
 
 DailyQuestItemModel::DailyQuestItemModel(std::string id, nlohmann::ordered_json record)

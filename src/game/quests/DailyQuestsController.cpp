@@ -42,6 +42,10 @@ void DailyQuestsController::Awake() {
   LoadDailyQuestsData();
 }
 
+void DailyQuestsController::Update() {
+  if (engine::Clock::UtcNow() >= currentMidnight) ResetDailyQuests();
+}
+
 void DailyQuestsController::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
@@ -94,6 +98,8 @@ void DailyQuestsController::LoadDailyQuestsData() {
 }
 
 void DailyQuestsController::ResetDailyQuests() {
+  // All of it or nothing: a kill half way must not keep yesterday's stars under today's start.
+  engine::Prefs::Transaction transaction;
   const auto quests = dailyQuestsDataJSON.find(kListKey);
   if (quests != dailyQuestsDataJSON.end() && quests->is_object()) {
     for (const auto& [id, record] : quests->items()) engine::Prefs::DeleteKey(DailyQuestItemModel::StoredKeyFor(id));
@@ -106,6 +112,7 @@ void DailyQuestsController::ResetDailyQuests() {
   engine::Prefs::DeleteKey(oldChestClaimedKey);
   engine::Prefs::DeleteKey(chestsClaimedKey);
   LoadDailyQuestsItems();
+  transaction.Commit();
 }
 
 void DailyQuestsController::LoadDailyQuestsItems() {
@@ -125,11 +132,13 @@ void DailyQuestsController::LoadDailyQuestsItems() {
   DailyQuestChestsClaimed = StoredValues::GetBoolArray(chestsClaimedKey, false, chestsCount);
   DailyQuestChestsClaimed.resize(chestsCount, false);  // a shorter array from elsewhere still has five
   UpdateDailyQuestProgress("LOGIN", 1);
+  dailyQuestsChanged.Emit();
 }
 
 void DailyQuestsController::UpdateDailyQuestProgress(const std::string& id, int n) {
   if (DailyQuestItemModel* quest = FindQuest(id)) {
     quest->UpdateQuestProgress(n);
+    dailyQuestsChanged.Emit();
   } else {
     LogUnknownOnce(id);
   }
@@ -142,21 +151,27 @@ std::optional<std::map<DAILY_QUEST_REWARD_TYPE, int>> DailyQuestsController::Col
     LogUnknownOnce(questID);
     return std::nullopt;
   }
-  return quest->CollectDailyQuestReward();
+  std::map<DAILY_QUEST_REWARD_TYPE, int> rewards = quest->CollectDailyQuestReward();
+  dailyQuestsChanged.Emit();
+  return rewards;
 }
 
 int DailyQuestsController::ClaimDailyQuest(const std::string& questID) {
+  // The "collected" mark and the stars it pays are stored together.
+  engine::Prefs::Transaction transaction;
   std::optional<std::map<DAILY_QUEST_REWARD_TYPE, int>> rewards = CollectDailyQuestReward(questID);
   if (!rewards) return 0;
   int stars = 0;
   if (auto it = rewards->find(DAILY_QUEST_REWARD_TYPE::STARS); it != rewards->end()) stars = it->second;
   if (stars != 0) UpdateDailyQuestStars(stars);
+  transaction.Commit();
   return stars;
 }
 
 void DailyQuestsController::UpdateDailyQuestStars(int starsToAdd) {
   CurrentDailyQuestStars = QuestDataFile::SaturatingAdd(CurrentDailyQuestStars, starsToAdd);
   engine::Prefs::SetInt(starsKey, CurrentDailyQuestStars);
+  dailyQuestsChanged.Emit();
 }
 
 std::optional<DailyQuestChestReward> DailyQuestsController::GetChestReward(int chestNum) const {
@@ -199,11 +214,15 @@ bool DailyQuestsController::OpenChest(int chestNum) {
     return false;
   }
   const DailyQuestChestReward reward = *GetChestReward(chestNum);
+  // The opened flag and the chest's currencies are stored together.
+  engine::Prefs::Transaction transaction;
   DailyQuestChestsClaimed[chestNum] = true;
   StoredValues::SetBoolArray(chestsClaimedKey, DailyQuestChestsClaimed);
   gameManager->MoreGold(static_cast<float>(reward.gold));
   gameManager->MoreGems(reward.gems);
   gameManager->MoreCrystals(reward.crystals);
+  transaction.Commit();
+  dailyQuestsChanged.Emit();
   return true;
 }
 

@@ -6,8 +6,9 @@
 // following 00:00:00 UTC. UTC needs no time-zone data, has no daylight-saving jumps (a local
 // midnight could happen twice or not at all) and cannot be stretched by changing the device's time
 // zone; the stored start time, the boundary and the countdown all use engine::Clock::UtcNow().
-// The period is only evaluated at start-up (Awake): a game left running across midnight keeps its
-// quests until the next start. A clock set back before the stored start keeps the current period.
+// The period is evaluated at start-up (Awake) and then every frame (Update): a game left running
+// across midnight starts the new day at 00:00 UTC, once, as a game started after midnight does. A
+// clock set back before the stored start keeps the current period.
 
 #include <cstdint>
 #include <map>
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Clock.h"
+#include "engine/Signal.h"
 #include "engine/scene/Component.h"
 #include "game/quests/DailyQuestItemModel.h"
 
@@ -43,9 +45,15 @@ class DailyQuestsController : public engine::Component {
   int CurrentDailyQuestStars = 0;
   std::vector<bool> DailyQuestChestsClaimed = std::vector<bool>(chestsCount, false);
   engine::UtcTime currentDailyQuestStartTime{};
-  engine::UtcTime currentMidnight{};  // end of the current period, computed at start-up
+  engine::UtcTime currentMidnight{};  // end of the current period
+
+  // Raised after any quest's progress or claim, the stars or a chest changed, and after a new day
+  // cleared them: the pop-up and the home badge redraw from it.
+  engine::Signal<> dailyQuestsChanged;
 
   void Awake() override;
+  // Starts the new day once the clock reaches currentMidnight while the game runs.
+  void Update() override;
   void OnDestroy() override;
 
   // Reads the file, decides whether a new day began since the stored start and loads the quests.

@@ -58,6 +58,17 @@ std::vector<int> ReadIntArray(const nlohmann::ordered_json& data, const char* ke
   return values;
 }
 
+// The code below the lab reads research values through ResearchValues. Registered once, the look-up
+// asks whichever lab is the instance, so a lab answers from the moment it is current and a missing
+// one answers nothing.
+std::optional<double> CurrentLabValue(const std::string& name) {
+  const ResearchLabData* lab = ResearchLabData::instance;
+  const ResearchLabItemModel* item = lab ? lab->getResearchItemByName(name) : nullptr;
+  if (!item) return std::nullopt;
+  return item->currentValue;
+}
+[[maybe_unused]] const bool kLookUpRegistered = (ResearchValues::SetSource(CurrentLabValue), true);
+
 }  // namespace
 
 void ResearchLabData::Awake() {
@@ -67,11 +78,6 @@ void ResearchLabData::Awake() {
     return;
   }
   instance = this;
-  ResearchValues::SetSource([this](const std::string& name) -> std::optional<double> {
-    const ResearchLabItemModel* item = getResearchItemByName(name);
-    if (!item) return std::nullopt;
-    return item->currentValue;
-  });
   LoadLabItems();
 }
 
@@ -83,7 +89,6 @@ void ResearchLabData::OnEnable() {
 void ResearchLabData::OnDestroy() {
   if (instance != this) return;
   instance = nullptr;
-  ResearchValues::SetSource(nullptr);
 }
 
 void ResearchLabData::LoadLabItems() {
@@ -271,8 +276,11 @@ bool ResearchLabData::TryStartResearch(ResearchLabItemModel& item) {
     return false;
   }
   FirebaseController::LogEvent(AnalyticsEvents::RESEARCH_STARTED);
+  // The crystals and the timer they start are stored together.
+  engine::Prefs::Transaction transaction;
   if (game) game->SubCrystals(static_cast<int>(item.researchItemCrystalsCost));
   item.StartResearchingTimer();
+  transaction.Commit();
   return true;
 }
 
@@ -303,8 +311,10 @@ bool ResearchLabData::TryBuyResearchSlot() {
   GameManager* game = GameManager::instance;
   const int cost = getSlotUnlockCost();
   if (!game || game->currentGem < cost) return false;
+  engine::Prefs::Transaction transaction;
   game->SubGem(cost);
   SetResearchSlots(currentResearchSlots + 1);
+  transaction.Commit();
   return true;
 }
 
@@ -354,6 +364,9 @@ int ResearchLabData::CheckResearchTimers() {
   if (researchTimersData.empty()) return 0;
   const engine::UtcTime now = engine::Clock::UtcNow();
   int finished = 0;
+  // A finished research's level and the timer list without it are stored together, so a kill in
+  // between can neither lose the level nor finish the research twice.
+  engine::Prefs::Transaction transaction;
   for (int c = 0; c < 3; ++c) {
     for (const auto& item : *Columns(c)) {
       auto it = std::find_if(researchTimersData.begin(), researchTimersData.end(),
@@ -369,6 +382,7 @@ int ResearchLabData::CheckResearchTimers() {
   }
   if (finished > 0) {
     SaveResearchTimers();
+    transaction.Commit();
     if (GameManager::instance) GameManager::instance->RefreshUpgradeValues();
     researchFinished.Emit(finished);
   }

@@ -8,6 +8,7 @@
 #include "game/quests/DailyQuestsController.h"
 #include "game/research/ResearchLabData.h"
 #include "game/ui/framework/Toast.h"
+#include "game/core/EnumNames.h"
 
 int ResearchLabItemModel::GetResearchItemLevel() const {
   int level = engine::Prefs::GetInt(LevelKey(), 0);
@@ -69,10 +70,7 @@ void ResearchLabItemModel::UpgradeResearchLevel() {
 }
 
 const char* ResearchLabItemModel::TypeName(TYPE type) {
-  switch (type) {
-    case TYPE::GENERAL: return "GENERAL";
-    case TYPE::ATTACK: return "ATTACK";
-    case TYPE::DEFENSE: return "DEFENSE";
-  }
-  return "GENERAL";
+  static constexpr auto kNames = MakeEnumNames<TYPE>({"GENERAL", "ATTACK", "DEFENSE"});
+  static_assert(kNames.size() == static_cast<size_t>(TYPE::DEFENSE) + 1);
+  return kNames.Name(type, "GENERAL");
 }

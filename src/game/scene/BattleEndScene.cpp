@@ -557,8 +557,9 @@ void BattleEndScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui)
   ads->SetRewardCallback(Type::X4_COIN, view([](UIManager& u) {
                            if (u.gameView) u.gameView->GetX4GoldCB();
                          }));
-  ads->SetRewardCallback(Type::BOSS_REWARD, view([](UIManager& u) {
-                           if (u.gameView) u.gameView->GetBossRewardCB();
+  // The offer pays once: a completion that finds it gone (paid, timed out, the battle over) pays nothing.
+  ads->SetRewardCallback(Type::BOSS_REWARD, view([boss](UIManager& u) {
+                           if (u.gameView && boss->IsShown()) u.gameView->GetBossRewardCB();
                          }));
 
   retrive->resultView = result;

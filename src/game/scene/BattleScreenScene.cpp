@@ -172,7 +172,7 @@ void BuildTopBar(GameObject* root, GameView* view) {
   view->crystalTxt = BattleChip(root, "crystalChip", "crystalTxt", UiKit::Currency::Crystal, 3).amount;
 
   UiKit::KitButton setting =
-      UiKit::Button(root, "settingBtn", UiKit::ButtonStyle::Blue, "", "Sprites/UI/Icon_Settings", "⚙");
+      UiKit::Button(root, "settingsButton", UiKit::ButtonStyle::Blue, "", "Sprites/UI/Icon_Settings", "⚙");
   UiKit::At(setting.object, kMargin, kRowY, kRowH, kRowH);
   setting.button->AddListener([view] { view->ShowSetting(); });
   view->settingBtn = setting.object;

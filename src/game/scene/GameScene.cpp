@@ -23,7 +23,11 @@
 #include "game/scene/CardsScene.h"
 #include "game/scene/FactoryScene.h"
 #include "game/scene/HomeScene.h"
+#include "game/scene/QuestsScene.h"
 #include "game/scene/ResearchScene.h"
+#include "game/scene/SettingsScene.h"
+#include "game/scene/StoreScene.h"
+#include "game/scene/RewardsScene.h"
 #include "game/scene/TutorialScene.h"
 #include "game/scene/WeaponScene.h"
 #include "game/services/AudioManager.h"
@@ -83,6 +87,7 @@ void GameScene::Build(engine::Scene& scene) {
   data->ListenTo(*game);
   tutorial->ListenTo(*game);
   audio->links.push_back(game->goldIncoming.Connect([](float) { AudioManager::Play(&AudioManager::flyingCoinSfx); }));
+  audio->ListenTo(*game);
 
   BattleScene::Build(scene, *game);
   WeaponScene::Build(scene, *game);
@@ -92,6 +97,10 @@ void GameScene::Build(engine::Scene& scene) {
   BattleEndScene::Build(scene, *game, *ui);
   CardsScene::Build(scene, *game, *ui);
   ResearchScene::Build(scene, *game, *ui);
+  SettingsScene::Build(scene, *game, *ui);
+  StoreScene::Build(scene, *game, *ui);
+  QuestsScene::Build(scene, *game, *ui);
+  RewardsScene::Build(scene, *game, *ui);
   TutorialScene::Build(scene, *tutorial);
 }
 
@@ -154,7 +163,15 @@ nlohmann::json GameScene::StateDump(engine::Scene& scene) {
   BattleEndScene::ViewStates(d["views"]);
   CardsScene::ViewStates(d["views"]);
   ResearchScene::ViewStates(d["views"]);
+  SettingsScene::ViewStates(d["views"]);
+  StoreScene::ViewStates(d["views"]);
+  SettingsScene::Dump(d);
+  StoreScene::Dump(scene, d);
+  QuestsScene::ViewStates(d["views"]);
+  RewardsScene::ViewStates(d["views"]);
   d["research"] = ResearchScene::Dump();
+  d["quests"] = QuestsScene::Dump();
+  d["timedRewards"] = RewardsScene::Dump();
   d["toast"] = Toast::Last();
   d["utc"] = Quorvik::GlobalVars::DateTimeParseToString_24h(engine::Clock::UtcNow());
   d["frame"] = engine::Time::frameCount;

@@ -1,12 +1,36 @@
 #include "game/services/AudioManager.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/services/Haptics.h"
+#include "game/core/GameManager.h"
+
+namespace {
+// A volume the game could not have written (not a number, outside 0..1) reads as the default.
+float StoredVolume(const char* key, float fallback) {
+  if (!engine::Prefs::HasKey(key)) return fallback;
+  const float v = engine::Prefs::GetFloat(key, fallback);
+  if (std::isfinite(v) && v >= 0 && v <= 1) return v;
+  engine::Log::Warning("\"{}\" holds {}, which is no volume; using {}", key, v, fallback);
+  return fallback;
+}
+
+// Switches are stored as 1 or 0; anything else reads as the default.
+bool StoredSwitch(const char* key, bool fallback) {
+  if (!engine::Prefs::HasKey(key)) return fallback;
+  const int v = engine::Prefs::GetInt(key, fallback ? 1 : 0);
+  if (v == 0 || v == 1) return v == 1;
+  engine::Log::Warning("\"{}\" holds {}, which is no switch; using {}", key, v, fallback ? "on" : "off");
+  return fallback;
+}
+}  // namespace
 
 const std::vector<AudioManager::SourceField>& AudioManager::SourceFields() {
   static const std::vector<SourceField> fields = {
@@ -16,8 +40,13 @@ const std::vector<AudioManager::SourceField>& AudioManager::SourceFields() {
       {"goldRWSfx", &AudioManager::goldRWSfx},           {"tickSfx", &AudioManager::tickSfx},
       {"rwPopupSfx", &AudioManager::rwPopupSfx},         {"flyingCoinSfx", &AudioManager::flyingCoinSfx},
       {"swordAtkSfx", &AudioManager::swordAtkSfx},       {"backgroundMusic", &AudioManager::backgroundMusic},
+      {"battleMusic", &AudioManager::battleMusic},
   };
   return fields;
+}
+
+bool AudioManager::IsMusic(engine::AudioSource* AudioManager::*field) {
+  return field == &AudioManager::backgroundMusic || field == &AudioManager::battleMusic;
 }
 
 void AudioManager::Awake() {
@@ -34,14 +63,15 @@ void AudioManager::CreateMissingSources() {
   bool fillSoundList = soundList.empty();
   for (const SourceField& f : SourceFields()) {
     engine::AudioSource*& source = this->*(f.field);
-    bool music = f.field == &AudioManager::backgroundMusic;
+    const bool music = IsMusic(f.field);
     if (!source) {
       engine::GameObject* child = gameObject()->CreateChild(f.name);
       source = child->AddComponent<engine::AudioSource>();
       source->clip = engine::Audio::LoadClip(std::string("Sounds/") + f.name);
       source->isMusic = music;
       source->loop = music;
-      source->playOnAwake = music;
+      // Home is where the game starts.
+      source->playOnAwake = f.field == &AudioManager::backgroundMusic;
       source->SetVolume(music ? kInitialMusicVolume : kInitialSoundVolume);
       // Its enable hook ran as it was added, before it had a clip: start the music here.
       if (source->playOnAwake) source->Play();
@@ -52,8 +82,44 @@ void AudioManager::CreateMissingSources() {
 
 void AudioManager::Start() {
   if (instance != this) return;
-  isVibration = true;
-  isAlarm = true;
+  LoadSettings();
+}
+
+void AudioManager::LoadSettings() {
+  SetMusic(StoredVolume(kMusicVolumeKey, kInitialMusicVolume));
+  SetSound(StoredVolume(kSoundVolumeKey, kInitialSoundVolume));
+  isVibration = StoredSwitch(kVibrationKey, true);
+  isAlarm = StoredSwitch(kAlarmKey, true);
+}
+
+void AudioManager::SaveSettings() const {
+  engine::Prefs::Transaction transaction;
+  engine::Prefs::SetFloat(kMusicVolumeKey, MusicVolume());
+  engine::Prefs::SetFloat(kSoundVolumeKey, SoundVolume());
+  engine::Prefs::SetInt(kVibrationKey, isVibration ? 1 : 0);
+  engine::Prefs::SetInt(kAlarmKey, isAlarm ? 1 : 0);
+  transaction.Commit();
+}
+
+void AudioManager::ListenTo(GameManager& gm) {
+  links.push_back(gm.battleStarting.Connect([this] { PlayBattleMusic(); }));
+  links.push_back(gm.backHome.Connect([this] { PlayHomeMusic(); }));
+}
+
+void AudioManager::PlayHomeMusic() {
+  if (backgroundMusic && !backgroundMusic->isPlaying()) backgroundMusic->Play();
+}
+
+void AudioManager::PlayBattleMusic() {
+  if (battleMusic && !battleMusic->isPlaying()) battleMusic->Play();
+}
+
+float AudioManager::MusicVolume() const { return backgroundMusic ? backgroundMusic->volume() : 0; }
+
+float AudioManager::SoundVolume() const {
+  for (engine::AudioSource* source : soundList)
+    if (source) return source->volume();
+  return kInitialSoundVolume;
 }
 
 void AudioManager::OnDestroy() {
@@ -62,6 +128,7 @@ void AudioManager::OnDestroy() {
 
 void AudioManager::SetMusic(float volume) {
   if (backgroundMusic) backgroundMusic->SetVolume(volume);
+  if (battleMusic) battleMusic->SetVolume(volume);
 }
 
 void AudioManager::SetSound(float volume) {

@@ -1,7 +1,8 @@
 #pragma once
-// The game's sounds: the background music and one source per sound effect, the music and effect
-// volumes the settings change, and the vibration switch that gates haptic pulses. Nothing here is
-// stored: every launch starts from the initial volumes with vibration on.
+// The game's sounds: the music of home and of the battle and one source per sound effect, the
+// music and effect volumes the settings change, and the vibration switch that gates every haptic
+// pulse. The player's settings (the two volumes, vibration and the alarm switch) are stored when
+// the settings change them and read back at start; a damaged stored value reads as its default.
 //
 // Sources the scene does not provide are created in Awake as children named after their field,
 // playing the clip "Sounds/<field>"; soundList, when left empty, becomes every effect source.
@@ -15,6 +16,7 @@
 namespace engine {
 class AudioSource;
 }
+class GameManager;
 
 class AudioManager : public engine::Component {
  public:
@@ -25,6 +27,10 @@ class AudioManager : public engine::Component {
 
   static constexpr float kInitialMusicVolume = 0.6f;
   static constexpr float kInitialSoundVolume = 1.0f;
+  static constexpr const char* kMusicVolumeKey = "SettingsMusicVolume";
+  static constexpr const char* kSoundVolumeKey = "SettingsSoundVolume";
+  static constexpr const char* kVibrationKey = "SettingsVibration";
+  static constexpr const char* kAlarmKey = "SettingsAlarm";
 
   engine::AudioSource* turretShotSfx = nullptr;
   engine::AudioSource* enemyDeathSfx = nullptr;
@@ -37,7 +43,8 @@ class AudioManager : public engine::Component {
   engine::AudioSource* rwPopupSfx = nullptr;
   engine::AudioSource* flyingCoinSfx = nullptr;
   engine::AudioSource* swordAtkSfx = nullptr;
-  engine::AudioSource* backgroundMusic = nullptr;
+  engine::AudioSource* backgroundMusic = nullptr;  // home
+  engine::AudioSource* battleMusic = nullptr;
 
   // The effect sources whose volume the sound setting controls.
   std::vector<engine::AudioSource*> soundList;
@@ -49,8 +56,19 @@ class AudioManager : public engine::Component {
   void Start() override;
   void OnDestroy() override;
 
+  // The home music while at home, the battle music during a battle.
+  void ListenTo(GameManager& gm);
+  void PlayHomeMusic();
+  void PlayBattleMusic();
+
   void SetMusic(float volume);
   void SetSound(float volume);
+  float MusicVolume() const;
+  float SoundVolume() const;
+  // The settings as the player left them: the volumes the music and soundList play at, vibration
+  // and the alarm switch. Load reads them (defaults for what is missing or damaged).
+  void SaveSettings() const;
+  void LoadSettings();
   void ToogleMusic(bool toogle);
   void ToogleSound(bool toogle);
   void PlayBoss1();
@@ -69,8 +87,9 @@ class AudioManager : public engine::Component {
     const char* name;
     engine::AudioSource* AudioManager::*field;
   };
-  // Every source field with its name, the music last.
+  // Every source field with its name, the two music sources last.
   static const std::vector<SourceField>& SourceFields();
+  static bool IsMusic(engine::AudioSource* AudioManager::*field);
 
  private:
   void CreateMissingSources();

@@ -11,7 +11,8 @@
 #include "engine/prefs/Prefs.h"
 #include "game/core/Common.h"
 #include "game/cards/CardsData.h"
-#include "game/research/ResearchLabData.h"
+#include "game/core/ResearchValues.h"
+#include "game/core/EnumNames.h"
 
 namespace {
 
@@ -54,12 +55,6 @@ const BonusRule* FindRule(TYPE type, const std::string& nameID) {
   return nullptr;
 }
 
-// A lab without the item (or no lab at all) gives no bonus.
-const ResearchLabItemModel* Research(const char* name) {
-  if (ResearchLabData::instance == nullptr) return nullptr;
-  return ResearchLabData::instance->getResearchItemByName(name);
-}
-
 // A card counts only while it is in the selected set.
 const CardItemModel* EquippedCard(const char* name) {
   if (CardsData::instance == nullptr || !CardsData::instance->IsCardInSet(name)) return nullptr;
@@ -82,13 +77,9 @@ UpgradeItemModel::UpgradeItemModel(int itemID_, const UpgradeItemData& record_, 
 }
 
 const char* UpgradeItemModel::TypeName(TYPE type) {
-  switch (type) {
-    case TYPE::ATK: return "ATK";
-    case TYPE::HP: return "HP";
-    case TYPE::COIN: return "COIN";
-    case TYPE::SATELLITE: return "SATELLITE";
-  }
-  return "ATK";
+  static constexpr auto kNames = MakeEnumNames<TYPE>({"ATK", "HP", "COIN", "SATELLITE"});
+  static_assert(kNames.size() == static_cast<size_t>(TYPE::SATELLITE) + 1);
+  return kNames.Name(type, "ATK");
 }
 
 int UpgradeItemModel::GetBaseLevel() const {
@@ -106,8 +97,9 @@ double UpgradeItemModel::ApplyBonuses(double x) const {
   const BonusRule* rule = FindRule(type, nameID);
   if (rule == nullptr) return x;
   if (rule->research != ResearchForm::NONE) {
-    if (const ResearchLabItemModel* item = Research(rule->researchName)) {
-      const double r = item->currentValue;
+    // A lab without the item (or no lab at all) gives no bonus.
+    if (const std::optional<double> value = ResearchValues::Find(rule->researchName)) {
+      const double r = *value;
       switch (rule->research) {
         case ResearchForm::SCALE: x = x + x * r; break;
         case ResearchForm::SCALE_FLOAT: x = x + static_cast<double>(static_cast<float>(x * r)); break;

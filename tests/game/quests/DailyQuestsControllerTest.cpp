@@ -165,7 +165,7 @@ TEST_F(DailyQuestsControllerTest, ReportsJustBeforeMidnightAreClearedByTheFirstS
   DailyQuestsController& sameDay = Start();
   EXPECT_EQ(Quest("KILL_MONSTERS").dailyQuestProgress, 3);
 
-  // The running game keeps its day past midnight; the countdown stops at zero.
+  // Until a frame runs the day check (Update), the day stays past midnight; the countdown stops at zero.
   engine::Clock::Advance(1);
   EXPECT_EQ(sameDay.GetSecondsUntilReset(), 0);
   EXPECT_EQ(sameDay.GetTimeLeftText(), "00:00:00");

@@ -11,6 +11,7 @@
 #include "engine/Localization.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/AnalyticsService.h"
+#include "game/core/ResearchValues.h"
 #include "game/core/StoredValues.h"
 #include "game/services/FirebaseController.h"
 
@@ -43,6 +44,20 @@ TEST_F(ResearchLabDataTest, LoadsColumnsInFileOrderAndFindsItemsByExactName) {
   EXPECT_EQ(lab->researchDataJSON["waveCrystalDoubleRate"], "0.25");
   EXPECT_EQ(lab->currentResearchSlots, 2) << "startUpgradeSlot on a first start";
   EXPECT_EQ(lab->maxResearchSlots, 4);
+}
+
+TEST_F(ResearchLabDataTest, TheCurrentLabAnswersResearchValuesAndAMissingOneGivesTheFallback) {
+  Launch();
+  Item("CRIT_PER").currentValue = 0.1;
+  EXPECT_EQ(ResearchValues::Find("CRIT_PER"), 0.1) << "as stored, in double precision";
+  EXPECT_FLOAT_EQ(ResearchValues::Get("CRIT_PER", -1), 0.1f);
+  EXPECT_EQ(ResearchValues::Find("crit_per"), std::nullopt);
+  EXPECT_EQ(ResearchValues::Get("NOPE", 7), 7);
+  ResearchLabData* current = ResearchLabData::instance;
+  ResearchLabData::instance = nullptr;
+  EXPECT_EQ(ResearchValues::Get("CRIT_PER", -1), -1) << "no lab: the fallback";
+  ResearchLabData::instance = current;
+  EXPECT_FLOAT_EQ(ResearchValues::Get("CRIT_PER", -1), 0.1f);
 }
 
 TEST_F(ResearchLabDataTest, ValueTexts) {

@@ -30,8 +30,9 @@ TEST_F(AudioManagerTest, EverySourceHasItsOwnSoundFile) {
     EXPECT_EQ(source->clip->name, Clip(f.name));
     EXPECT_EQ(source->gameObject()->name, f.name);
   }
-  EXPECT_EQ(audio->soundList.size(), AudioManager::SourceFields().size() - 1) << "every effect, not the music";
-  EXPECT_TRUE(audio->backgroundMusic->isPlaying());
+  EXPECT_EQ(audio->soundList.size(), AudioManager::SourceFields().size() - 2) << "every effect, not the two musics";
+  EXPECT_TRUE(audio->backgroundMusic->isPlaying()) << "home is where the game starts";
+  EXPECT_FALSE(audio->battleMusic->isPlaying());
   EXPECT_EQ(Audio::PlayCount(Clip("backgroundMusic")), 1);
   EXPECT_TRUE(audio->isVibration);
   EXPECT_TRUE(audio->isAlarm);
@@ -39,7 +40,7 @@ TEST_F(AudioManagerTest, EverySourceHasItsOwnSoundFile) {
 
 TEST_F(AudioManagerTest, EachSourcePlaysItsOwnClip) {
   for (const auto& f : AudioManager::SourceFields()) {
-    if (f.field == &AudioManager::backgroundMusic) continue;
+    if (AudioManager::IsMusic(f.field)) continue;
     SCOPED_TRACE(f.name);
     Audio::ResetPlayCounts();
     AudioManager::Play(f.field);
@@ -78,6 +79,7 @@ TEST_F(AudioManagerTest, VolumeOperations) {
     audio->SetSound(s0);
     c.op(*audio);
     EXPECT_FLOAT_EQ(audio->backgroundMusic->volume(), c.music);
+    EXPECT_FLOAT_EQ(audio->battleMusic->volume(), c.music) << "one music volume for home and battle";
     for (engine::AudioSource* s : audio->soundList) EXPECT_FLOAT_EQ(s->volume(), c.sound) << s->gameObject()->name;
   }
   EXPECT_EQ(Audio::PlayCount(Clip("backgroundMusic")), 1) << "volume changes never restart the music";

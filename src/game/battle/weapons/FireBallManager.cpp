@@ -1,30 +1,14 @@
 #include "game/battle/weapons/FireBallManager.h"
 
-#include "engine/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/BattleValues.h"
 #include "game/battle/weapons/Fireball.h"
-#include "game/battle/weapons/WeaponValues.h"
+#include "game/battle/weapons/SatelliteTopUp.h"
 
 void FireBallManager::createFireballs() {
-  const int wanted = WeaponValues::RoundHalfEven(BattleValues::SatelliteLine(0));
-  const int missing = wanted - static_cast<int>(fireBallList.size());
-  for (int i = 0; i < missing; ++i) {
-    engine::GameObject* object =
-        scene().pool().Instantiate(fireballPrefab, WeaponValues::TurretPosition(), gameObject());
-    if (!object) return;  // the template is missing; already logged
-    auto* fireball = object->GetComponent<Fireball>();
-    if (!fireball) {
-      engine::Log::Error("FireBallManager: template '{}' has no Fireball", fireballPrefab);
-      scene().Destroy(object);
-      return;
-    }
-    object->SetActive(true);
-    fireBallList.push_back(fireball);
-    fireball->StartFireball();
-  }
+  TopUpSatellites(*this, "FireBallManager", fireballPrefab, "Fireball", BattleValues::SatelliteLine(0), fireBallList,
+                  [](Fireball& fireball) { fireball.StartFireball(); });
 }
 
 void FireBallManager::removeFireballs() {

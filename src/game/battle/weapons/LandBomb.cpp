@@ -12,6 +12,7 @@
 #include "game/battle/EnemyController.h"
 #include "game/battle/weapons/LandBombsManager.h"
 #include "game/battle/weapons/WeaponValues.h"
+#include "game/core/Numbers.h"
 
 void LandBomb::createLandBomb() {
   enemyIsHit = false;
@@ -84,7 +85,7 @@ void LandBomb::OnTriggerEnter(engine::Collider2D& other) {
   const engine::Vector3 at = transform()->position();
   if (!explosionEffect.empty()) scene().pool().Spawn(explosionEffect, at);
 
-  const float radius = WeaponValues::ToWorldRadius(BattleValues::SatelliteLine(5));
+  const float radius = Numbers::RangeToWorld(BattleValues::SatelliteLine(5));
   const float damage = BattleValues::SatelliteLine(4);
   scene().physics().OverlapCircleAll(at.xy(), radius, hits, enemyMask);
   // A kill never frees an object before the end of the frame, so the pointers stay good while the

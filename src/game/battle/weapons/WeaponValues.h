@@ -9,8 +9,6 @@ class TurretController;
 
 class WeaponValues {
  public:
-  // A range value v of the upgrade lines as a world radius.
-  static float ToWorldRadius(float value) { return value * 1.35f / 25.0f; }
   // The turret's range line (attack line 1) as a world radius: how far the weapons reach.
   static float ReachRadius();
 
@@ -18,7 +16,4 @@ class WeaponValues {
   static engine::Vector3 TurretPosition();
   // The turret's health; 0 without a turret.
   static float TurretHP();
-
-  // Counts taken from a line value: nearest integer, halves to even (2.5 gives 2, 3.5 gives 4).
-  static int RoundHalfEven(float value);
 };

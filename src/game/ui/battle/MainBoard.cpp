@@ -9,37 +9,11 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/battle/TurretController.h"
-#include "game/core/ConfigManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/battle/UpgradeItem.h"
 #include "game/upgrades/DataManager.h"
-
-const std::vector<ItemLock>* MainBoard::Tiers(Tab tab) const {
-  const GameManager* gm = GameManager::instance;
-  if (!gm || !gm->configManager) return nullptr;
-  const TurretLockConfig& locks = gm->configManager->turretLockConfig;
-  switch (tab) {
-    case Tab::ATTACK: return &locks.ATK;
-    case Tab::DEFENSE: return &locks.DEFENSE;
-    case Tab::RESOURCE: return &locks.RESOURCE;
-    case Tab::ALLIES: return &locks.ALLIES;
-  }
-  return nullptr;
-}
-
-int MainBoard::TierCounter(Tab tab) const {
-  const GameManager* gm = GameManager::instance;
-  if (!gm) return 0;
-  switch (tab) {
-    case Tab::ATTACK: return gm->turretUnlockAtkLevel;
-    case Tab::DEFENSE: return gm->turretUnlockHpLevel;
-    case Tab::RESOURCE: return gm->turretUnlockResourceLevel;
-    case Tab::ALLIES: return gm->turretUnlockAlliesLevel;
-  }
-  return 0;
-}
 
 void MainBoard::IniteView() {
   UpdateTextInBar();
@@ -73,7 +47,7 @@ void MainBoard::LoadRows(Tab tab) {
   MakeRows(tab, scene(), itemTemplate, UpgradeItem::TYPE::IN_GAME, this);
   FillRows(tab);
   // Only the lines of the tiers bought so far are listed.
-  ListTierRows(tab, Tiers(tab), TierCounter(tab));
+  ListTierRows(tab);
 }
 
 void MainBoard::UpdateAttackData() { FillRows(Tab::ATTACK); }

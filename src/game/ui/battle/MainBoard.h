@@ -14,7 +14,6 @@
 namespace engine {
 class GameObject;
 }  // namespace engine
-struct ItemLock;
 class UpgradeItem;
 
 class MainBoard : public engine::Component, public UpgradeTabs {
@@ -44,8 +43,6 @@ class MainBoard : public engine::Component, public UpgradeTabs {
   void RefreshValues();
 
  private:
-  const std::vector<ItemLock>* Tiers(Tab tab) const;
-  int TierCounter(Tab tab) const;
   void LoadRows(Tab tab);
   void ScrollToTop(engine::GameObject* root);
 };

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string_view>
 
 #include "engine/Localization.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
@@ -22,9 +22,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
 #include "game/core/NumberFormat.h"
+#include "game/core/Numbers.h"
+#include "game/core/ResearchValues.h"
 #include "game/quests/AchievementsController.h"
 #include "game/quests/DailyQuestsController.h"
-#include "game/research/ResearchLabData.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/battle/MainBoard.h"
 #include "game/ui/framework/UiKit.h"
@@ -35,9 +36,6 @@ constexpr const char* kMax = "MAX";
 constexpr const char* kIconFolder = "Sprites/UpgradeIcons/";
 constexpr int kDiscountLine = 5;     // coin list: the in-battle discount, a fraction
 constexpr int kCooldownRecord = 8;   // health / satellite list: the shield / missile recharge
-
-// Halves to even, like every money amount of the game.
-float RoundMoney(float v) { return std::nearbyint(v); }
 
 const UpgradeItemModel* Line(UpgradeItemModel::TYPE list, int index) {
   GameManager* gm = GameManager::instance;
@@ -54,19 +52,17 @@ void UpgradeItem::OnEnable() {
 float UpgradeItem::EffectivePrice(const UpgradeItemModel& line, TYPE type) {
   if (type == TYPE::FACTORY) {
     float p = line.upgradeGold;
-    const ResearchLabItemModel* research =
-        ResearchLabData::instance ? ResearchLabData::instance->getResearchItemByName("GOLD_DISCOUNT") : nullptr;
-    const float g = research ? static_cast<float>(research->currentValue) : 0.0f;
-    if (g > 0) p = RoundMoney(p * (1 - g));
+    const float g = ResearchValues::Get("GOLD_DISCOUNT", 0);
+    if (g > 0) p = static_cast<float>(Numbers::RoundHalfEven(p * (1 - g)));
     return p;
   }
   float p = line.upgradeCoin;
   const UpgradeItemModel* discount = Line(UpgradeItemModel::TYPE::COIN, kDiscountLine);
   const float d = discount ? static_cast<float>(discount->currentValue) : 0.0f;
-  if (d > 0) p = RoundMoney(p * (1 - d));
+  if (d > 0) p = static_cast<float>(Numbers::RoundHalfEven(p * (1 - d)));
   if (CardsData* cards = CardsData::instance; cards && cards->IsCardInSet("DISCOUNT"))
     if (const CardItemModel* card = cards->GetCardItemData("DISCOUNT"))
-      p -= RoundMoney(p * static_cast<float>(card->currentValue));
+      p -= static_cast<float>(Numbers::RoundHalfEven(p * static_cast<float>(card->currentValue)));
   return p;
 }
 
@@ -182,24 +178,23 @@ void UpgradeItem::PlayPurchaseFeedback() {
   }
 }
 
-bool UpgradeItem::Pay(float* wallet) {
+bool UpgradeItem::Pay(Currency currency) {
   if (currentData->IsAtCap()) {
     if (upgradeBtn) upgradeBtn->interactable = false;
     return false;
   }
-  if (!wallet) return false;
-  const float p = EffectivePrice();
-  if (p > *wallet) return false;
+  GameManager* gm = GameManager::instance;
+  if (!gm || !gm->wallet.Spend(currency, EffectivePrice())) return false;
   PlayPurchaseFeedback();
-  *wallet -= p;
-  if (GameManager::instance) GameManager::instance->NotifyCurrencyChanged();
   return true;
 }
 
 void UpgradeItem::UpgradeByCoin() {
   if (!currentData) return;
   GameManager* gm = GameManager::instance;
-  if (!Pay(gm ? &gm->currentCoin : nullptr)) return;
+  // The coins, the quest progress and anything the new level stores go together.
+  engine::Prefs::Transaction transaction;
+  if (!Pay(Currency::COIN)) return;
   if (!upgradeFxTemplate.empty() && engine::ObjectPool::HasTemplate(upgradeFxTemplate))
     scene().pool().Spawn(upgradeFxTemplate, gm->turretTransform ? gm->turretTransform->position() : engine::Vector3{});
 
@@ -226,19 +221,22 @@ void UpgradeItem::UpgradeByCoin() {
       break;
   }
   if (DailyQuestsController::instance) DailyQuestsController::instance->UpdateDailyQuestProgress("UPGRADE_IN_GAME", 1);
+  transaction.Commit();
   if (board) board->UpdateTextInBar();
 }
 
 void UpgradeItem::UpgradeByGold() {
   if (!currentData) return;
   GameManager* gm = GameManager::instance;
-  if (!Pay(gm ? &gm->currentGold : nullptr)) return;
+  // The gold and the level it buys are stored together, with the progress they count.
+  engine::Prefs::Transaction transaction;
+  if (!Pay(Currency::GOLD)) return;
 
   currentData->UpBaseLevel();
   InitView(*currentData);
   if (currentData->type == UpgradeItemModel::TYPE::ATK && gm->turretController) gm->turretController->UpdateAttack();
   if (DailyQuestsController::instance) DailyQuestsController::instance->UpdateDailyQuestProgress("UPGRADE_FACTORY", 1);
   if (AchievementsController::instance) AchievementsController::instance->UpdateAchievementProgress("UPGRADE_FACTORY", 1);
+  transaction.Commit();
   if (gm->dataManager) gm->dataManager->valuesChanged.Emit();
-  gm->SaveCurrency();
 }

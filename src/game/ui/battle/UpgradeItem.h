@@ -11,6 +11,7 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "game/core/Wallet.h"
 #include "game/upgrades/UpgradeItemModel.h"
 
 namespace engine {
@@ -81,7 +82,7 @@ class UpgradeItem : public engine::Component {
   void PlayPurchaseFeedback();
   // Both purchases' common half: nothing at the cap (the button goes dim) or when the wallet cannot
   // pay; otherwise the price leaves the wallet, with the purchase's sound and effect.
-  bool Pay(float* wallet);
+  bool Pay(Currency currency);
 
   int lookState = -1;  // -1 unknown, 0 unavailable, 1 available
 };

@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/ui/battle/UpgradeItem.h"
 #include "game/upgrades/DataManager.h"
+#include "game/upgrades/FactoryTiers.h"
 
 UpgradeTabs::Parts UpgradeTabs::PartsOf(Tab tab) {
   switch (tab) {
@@ -106,14 +107,15 @@ void UpgradeTabs::MakeRows(Tab tab, engine::Scene& scene, const std::string& ite
   }
 }
 
-void UpgradeTabs::ListTierRows(Tab tab, const std::vector<ItemLock>* tiers, int lastTier) {
+void UpgradeTabs::ListTierRows(Tab tab) {
   Parts parts = PartsOf(tab);
   auto setActive = [](engine::GameObject* o, bool active) {
     if (o && o->activeSelf() != active) o->SetActive(active);
   };
   for (UpgradeItem* row : parts.rows) setActive(row->gameObject(), false);
+  const std::vector<ItemLock>* tiers = FactoryTiers::Tiers(ListOf(tab));
   if (!tiers) return;
-  const int last = std::min(lastTier, static_cast<int>(tiers->size()) - 1);
+  const int last = std::min(FactoryTiers::UnlockedTier(ListOf(tab)), static_cast<int>(tiers->size()) - 1);
   for (int t = 0; t <= last; ++t)
     for (const std::string& name : (*tiers)[static_cast<size_t>(t)].attSet)
       for (UpgradeItem* row : parts.rows) {

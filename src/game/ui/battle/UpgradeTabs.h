@@ -94,9 +94,10 @@ class UpgradeTabs {
                 MainBoard* board);
   // Every row of the tab shows its line of the tab's list again.
   void FillRows(Tab tab);
-  // Lists the rows of the lines of tiers 0 to lastTier, in tier order and within a tier in the
-  // tier's order; every other row is hidden (all of them when tiers is null or lastTier < 0).
-  void ListTierRows(Tab tab, const std::vector<ItemLock>* tiers, int lastTier);
+  // Lists the rows of the lines of the tab's unlocked Factory tiers (FactoryTiers), in tier order and
+  // within a tier in the tier's order; every other row is hidden. The board and the Factory both list
+  // through here, so they always show the same lines.
+  void ListTierRows(Tab tab);
   // A row starts where its list's layout puts it, at full size.
   static void ResetPlacement(engine::GameObject* row);
 };

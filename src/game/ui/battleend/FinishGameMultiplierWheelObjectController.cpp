@@ -1,4 +1,5 @@
 #include "game/ui/battleend/FinishGameMultiplierWheelObjectController.h"
+#include "game/core/EnumNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,14 +70,10 @@ void FinishGameMultiplierWheelObjectController::Draw(engine::Renderer& renderer,
 }
 
 const char* FinishGameMultiplierWheelObjectController::TypeName(FinishGameWheelMultiplierType type) {
-  switch (type) {
-    case FinishGameWheelMultiplierType::x1_2: return "x1_2";
-    case FinishGameWheelMultiplierType::x1_4: return "x1_4";
-    case FinishGameWheelMultiplierType::x1_6: return "x1_6";
-    case FinishGameWheelMultiplierType::x2_5: return "x2_5";
-    case FinishGameWheelMultiplierType::x4: return "x4";
-  }
-  return "x1_2";
+  using Type = FinishGameWheelMultiplierType;
+  static constexpr auto kNames = MakeEnumNames<Type>({"x1_2", "x1_4", "x1_6", "x2_5", "x4"});
+  static_assert(kNames.size() == static_cast<size_t>(Type::x4) + 1);
+  return kNames.Name(type, "x1_2");
 }
 
 float FinishGameMultiplierWheelObjectController::Multiplier(FinishGameWheelMultiplierType type) {

@@ -21,10 +21,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
 #include "game/core/NumberFormat.h"
+#include "game/core/Numbers.h"
+#include "game/core/ResearchValues.h"
 #include "game/core/StoredValues.h"
 #include "game/quests/AchievementsController.h"
 #include "game/quests/DailyQuestsController.h"
-#include "game/research/ResearchLabData.h"
 #include "game/services/AdsControl.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/AudioManager.h"
@@ -33,14 +34,12 @@
 #include "game/ui/battleend/FinishGameMultiplierWheelObjectController.h"
 #include "game/ui/framework/LocalizedLabel.h"
 #include "game/ui/framework/UiKit.h"
+#include "game/ui/rewards/ExtraGoldPeriod.h"
 
 using Quorvik::GlobalVars;
 
 namespace {
 constexpr int kTutorialWheelStep = 4;
-
-// Money is rounded to the nearest whole number, halves to even.
-double RoundHalfEven(double v) { return std::nearbyint(v); }
 
 void SetText(engine::Text* text, const std::string& value) {
   if (text) text->text = value;
@@ -54,11 +53,6 @@ std::string Localized(const char* key, int value) {
   return UiKit::Format(engine::Localization::Get(key), std::to_string(value));
 }
 
-double ResearchValue(const char* name) {
-  if (!ResearchLabData::instance) return 0;
-  const ResearchLabItemModel* item = ResearchLabData::instance->getResearchItemByName(name);
-  return item ? item->currentValue : 0;
-}
 }  // namespace
 
 bool ResultView::IsOpen() const { return gameObject()->activeInHierarchy(); }
@@ -139,16 +133,16 @@ void ResultView::InitView() {
   SetLangText();
 
   // 6. Research bonus on the battle's gold.
-  gm->goldInGame += static_cast<float>(RoundHalfEven(gm->goldInGame * ResearchValue("GOLD_BONUS")));
+  // The research value is used in single precision, like every balance value next to a float.
+  gm->goldInGame += static_cast<float>(Numbers::RoundHalfEven(gm->goldInGame * ResearchValues::Get("GOLD_BONUS", 0)));
 
   // 7. The extra-gold period pays its share at once. A stored start later than now (a clock set
   // back) counts as just started.
   double extra = 0;
-  const auto elapsed = engine::Clock::UtcNow() - gm->goldMultiplier_fromAD_timeActivated;
-  if (elapsed < std::chrono::minutes(static_cast<int>(kExtraGoldMinutes))) {
+  if (ExtraGoldPeriod::SecondsLeft(*gm) > 0) {
     // In single precision, as both values are held: 125 x 0.1 is then exactly 12.5 (and pays 12).
     const float share = gm->goldInGame * gm->goldBonus_fromAD;
-    extra = RoundHalfEven(share);
+    extra = Numbers::RoundHalfEven(share);
     if (extra > 0) gm->MoreGold(static_cast<float>(extra));
   }
   SetText(bonusGoldFromAdTxt, "+" + NumberFormat::Amount(extra));

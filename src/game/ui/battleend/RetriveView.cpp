@@ -4,6 +4,7 @@
 
 #include "engine/Localization.h"
 #include "engine/Time.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -118,8 +119,11 @@ void RetriveView::RetriveByGems() {
   FirebaseController::LogEvent(AnalyticsEvents::REVIVE_BY_GEMS_CLICKED);
   GameManager* gm = GameManager::instance;
   if (!gm || gm->currentGem < kGemPrice) return;
+  // The revive used and its gems are stored together.
+  engine::Prefs::Transaction transaction;
   Revive();
   gm->SubGem(kGemPrice);
+  transaction.Commit();
 }
 
 void RetriveView::Revive() {

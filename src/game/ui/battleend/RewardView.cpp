@@ -1,6 +1,7 @@
 #include "game/ui/battleend/RewardView.h"
 
 #include "engine/Localization.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVars.h"
@@ -62,9 +63,13 @@ void RewardView::Pay(int multiplier) {
   AudioManager::Play(&AudioManager::goldRWSfx);
   GameManager* gm = GameManager::instance;
   if (gm) {
+    engine::Prefs::Transaction transaction;
     gm->MoreGold(static_cast<float>(bonusCoinTotal * multiplier));
     gm->MoreGems(bonusGemTotal * multiplier);
+    transaction.Commit();
   }
   HideView();
-  if (gm && gm->uiManager && gm->uiManager->homeTab) gm->uiManager->homeTab->ChooseHome();
+  // Over a battle (the store's chest) the battle screen stays; at home the home tab comes back.
+  if (gm && gm->currentState == GAME_STATE::HOME_MENU && gm->uiManager && gm->uiManager->homeTab)
+    gm->uiManager->homeTab->ChooseHome();
 }

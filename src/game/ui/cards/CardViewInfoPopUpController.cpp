@@ -4,6 +4,7 @@
 
 #include "engine/Localization.h"
 #include "engine/anim/Animator.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -107,8 +108,10 @@ void CardViewInfoPopUpController::upgradeCardClicked() {
     return;
   }
   FirebaseController::LogEvent(AnalyticsEvents::UPGRADE_CARD_LEVEL_WITH_GEMS_CLICKED);
+  engine::Prefs::Transaction transaction;
   gm->SubGem(data->GetLevelUpGemPrice());
   LevelUp();
+  transaction.Commit();
 }
 
 void CardViewInfoPopUpController::upgaredeCardWithAdClicked() {

@@ -2,6 +2,7 @@
 
 #include "engine/Localization.h"
 #include "engine/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/cards/CardsData.h"
@@ -63,8 +64,11 @@ void CardsBuyChestPopUpController::OpenPaid(int price, int cards) {
     engine::Log::Error("Cards: no card can be drawn; the chest is not sold");
     return;
   }
+  // The gems and the chest's cards are stored together.
+  engine::Prefs::Transaction transaction;
   gm->SubGem(price);
   opening->OpenChest(cards, false);
+  transaction.Commit();
 }
 
 void CardsBuyChestPopUpController::Open_5_Chests_Tutorial() {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/Localization.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
@@ -92,8 +93,10 @@ void CardsListPopUpController::unlockCardsLevelClicked() {
     Toast::Show(engine::Localization::Get("ALERT_LACK_GEMS"));
     return;
   }
+  engine::Prefs::Transaction transaction;
   gm->SubGem(gems);
   data->UnlockCardsLevel();
+  transaction.Commit();
   CreateMe();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Localization.h"
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -38,9 +39,14 @@ void CardsOpenChestPopUpController::OpenChest(int chestNum, bool isTutorial) {
   CardsData* data = CardsData::instance;
   if (!data) return;
   const int amount = isTutorial ? 5 : chestNum;
-  drawnCards = isTutorial ? data->OpenChestWithCards_Tutorial() : data->OpenChestWithCards(chestNum);
-  if (DailyQuestsController::instance) DailyQuestsController::instance->UpdateDailyQuestProgress("COLLECT_CARDS", amount);
-  if (AchievementsController::instance) AchievementsController::instance->UpdateAchievementProgress("CARD_COLLECT", amount);
+  {
+    // The cards and the progress they count are stored together.
+    engine::Prefs::Transaction transaction;
+    drawnCards = isTutorial ? data->OpenChestWithCards_Tutorial() : data->OpenChestWithCards(chestNum);
+    if (DailyQuestsController::instance) DailyQuestsController::instance->UpdateDailyQuestProgress("COLLECT_CARDS", amount);
+    if (AchievementsController::instance) AchievementsController::instance->UpdateAchievementProgress("CARD_COLLECT", amount);
+    transaction.Commit();
+  }
 
   const bool one = chestNum == 1;
   SetActive(oneCardHolder, one);

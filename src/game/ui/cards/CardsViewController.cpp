@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Localization.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
@@ -216,8 +217,10 @@ void CardsViewController::BuyCardSlotWithDiamonds() {
     Toast::Show(engine::Localization::Get("ALERT_LACK_GEMS"));
     return;
   }
+  engine::Prefs::Transaction transaction;
   gm->SubGem(cost);
   data->SetCardsSlots(data->currentCardsSlots + 1);
+  transaction.Commit();
 }
 
 void CardsViewController::BuyCardSlotTutorial() {

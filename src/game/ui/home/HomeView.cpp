@@ -17,10 +17,12 @@
 #include "game/tutorial/TutorialController.h"
 #include "game/ui/home/BottomHomeTab.h"
 #include "game/ui/home/ScrollRectSnapper.h"
+#include "game/ui/framework/LocalizedLabel.h"
 #include "game/ui/framework/Toast.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/framework/UiKit.h"
 #include "game/ui/home/WorldTileController.h"
+#include "game/ui/rewards/IdleRewardBar.h"
 
 namespace {
 UIManager* Ui() { return GameManager::instance ? GameManager::instance->uiManager : nullptr; }
@@ -59,6 +61,7 @@ void HomeView::UpdateBattleButton() {
 }
 
 void HomeView::InitView() {
+  if (idleRewardBar) idleRewardBar->Prepare();
   for (WorldTileController* tile : worldTilesControllerList)
     if (tile) scene().Destroy(tile->gameObject());
   worldTilesControllerList.clear();
@@ -111,8 +114,11 @@ void HomeView::FocusTile(int index, float seconds) {
 void HomeView::SetLangText() {
   if (battleTxt) battleTxt->text = engine::Localization::Get("HOME_BATTLE");
   if (battleLockedTxt) battleLockedTxt->text = engine::Localization::Get("HOME_UNLOCK_INFO_LOCKED");
+  if (idleRewardBar) idleRewardBar->SetLangText();
   for (size_t w = 0; w < worldTilesControllerList.size(); ++w)
     if (worldTilesControllerList[w]) worldTilesControllerList[w]->UpdateTile(static_cast<int>(w));
+  // The labels built with a key (the idle bar's claim button and the like) follow the language too.
+  LocalizedLabel::RefreshAll(gameObject());
 }
 
 void HomeView::ShowView() {
@@ -156,6 +162,8 @@ void HomeView::FireTutorialHooks() {
 
 void HomeView::HideView() {
   BaseView::HideView();
+  // A pop-up left open would come back with home after a battle or another tab.
+  SetActive(questsPopUp, false);
   for (WorldTileController* tile : worldTilesControllerList)
     if (tile) tile->hideMe();
   gameObject()->SetActive(false);
@@ -178,6 +186,14 @@ void HomeView::GoBattle() {
 
 void HomeView::ClaimRW() {
   if (UIManager* ui = Ui(); ui && ui->homeTimerMultiplierPopUpInst) ui->homeTimerMultiplierPopUpInst->SetActive(true);
+}
+
+void HomeView::ClaimHomeTimerReward(bool isDoubled) {
+  if (idleRewardBar) idleRewardBar->ClaimHomeTimerReward(isDoubled);
+}
+
+void HomeView::SaveTimer() {
+  if (idleRewardBar) idleRewardBar->SaveTimer();
 }
 
 void HomeView::ShowTWUpView() {

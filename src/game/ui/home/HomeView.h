@@ -15,6 +15,7 @@ class GameObject;
 class Text;
 }  // namespace engine
 class AchievementsPopUpController;
+class IdleRewardBar;
 class ScrollRectSnapper;
 class WorldTileController;
 
@@ -33,6 +34,7 @@ class HomeView : public BaseView {
   engine::GameObject* questsPopUp = nullptr;
   AchievementsPopUpController* AchievementsPopUpControllerInst = nullptr;
   std::vector<WorldTileController*> worldTilesControllerList;  // index = world
+  IdleRewardBar* idleRewardBar = nullptr;  // the idle reward's bar and its figures
 
   void Update() override;
   // Builds one tile per world and opens the carousel on the last played world.
@@ -43,7 +45,12 @@ class HomeView : public BaseView {
 
   // Starts a battle in the world on screen (the battle button, and tutorial steps).
   void GoBattle();
+  // The idle bar's claim button: opens its claim pop-up.
   void ClaimRW();
+  // Pays the idle reward (twice after a watched advertisement) and starts the bar again.
+  void ClaimHomeTimerReward(bool isDoubled);
+  // Stores the idle bar's start.
+  void SaveTimer();
   void ShowTWUpView();
   // The achievements button: opens the quests pop-up.
   void OpenQuests();

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Numbers.h"
 #include "game/ui/home/ScrollRectSnapperGridScrollerHelper.h"
 
 void ScrollRectSnapper::Awake() {
@@ -78,7 +79,7 @@ bool ScrollRectSnapper::TryInitialize() {
 }
 
 void ScrollRectSnapper::RebuildPositions() {
-  auto count = static_cast<int>(std::nearbyint(ContentSize() / stepSize));  // halves to even
+  const int count = Numbers::RoundCount(ContentSize() / stepSize);
   possiblePositions.clear();
   for (int i = 0; i < count; ++i) possiblePositions.push_back(-(stepSize * static_cast<float>(i)));
   if (helper) helper->CreateDots(count);

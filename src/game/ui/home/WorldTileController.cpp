@@ -1,15 +1,20 @@
 #include "game/ui/home/WorldTileController.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/ui/framework/UiKit.h"
 #include "game/ui/home/WorldTileImageController.h"
+#include "game/ui/rewards/WavePrizeCellController.h"
+#include "game/ui/rewards/WavePrizes.h"
 
 namespace {
 int BestWave(int w) {
@@ -76,4 +81,38 @@ void WorldTileController::showInfoTile() {
   }
   // The wave-prize path belongs to open worlds only.
   if (waveRewardsHolder) waveRewardsHolder->SetActive(!locked);
+  if (!locked) calculateCurrentRewardsPath(w);
+}
+
+// The seven cells are made once and filled again for every page, spread evenly over the holder.
+void WorldTileController::calculateCurrentRewardsPath(int w) {
+  const GameManager* gm = GameManager::instance;
+  if (!waveRewardsHolder || !gm) return;
+  std::vector<engine::GameObject*> cells;
+  for (engine::Transform* child : waveRewardsHolder->transform()->children()) cells.push_back(child->gameObject());
+  std::optional<int> first = WavePrizes::FirstUncollected(*gm, w);
+  if (first && static_cast<int>(cells.size()) < WavePrizes::kPageLength) {
+    const auto* holder = engine::RectTransform::Of(waveRewardsHolder);
+    const float width = holder ? holder->sizeDelta.x : 0, height = holder ? holder->sizeDelta.y : 0;
+    const float step = width / static_cast<float>(WavePrizes::kPageLength);
+    for (int i = static_cast<int>(cells.size()); i < WavePrizes::kPageLength; ++i) {
+      engine::GameObject* cell = scene().pool().Instantiate(waveRewardsPrefab, {}, waveRewardsHolder);
+      if (!cell) return;
+      UiKit::At(cell, step * static_cast<float>(i), 0, step, height);
+      cells.push_back(cell);
+    }
+  }
+  const int start = first ? WavePrizes::PageStart(*first) : 0;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const bool shown = first.has_value() && i < static_cast<size_t>(WavePrizes::kPageLength);
+    if (cells[i]->activeSelf() != shown) cells[i]->SetActive(shown);
+    if (!shown) continue;
+    const int wave = start + static_cast<int>(i);
+    cells[i]->name = "WavePrizeCell:" + std::to_string(wave);
+    if (auto* cell = cells[i]->GetComponent<WavePrizeCellController>()) {
+      cell->createMe(w, wave, this);
+      // The last cell has no path on to a next one.
+      if (cell->pathLink) cell->pathLink->SetActive(i + 1 < static_cast<size_t>(WavePrizes::kPageLength));
+    }
+  }
 }

@@ -24,7 +24,7 @@ class WorldTileController : public engine::Component {
   engine::Text* infoTxt = nullptr;
   // The wave-prize path of the world is built here from its cell template.
   engine::GameObject* waveRewardsHolder = nullptr;
-  std::string waveRewardsPrefab;
+  std::string waveRewardsPrefab = "Prefabs/WavePrizeCell_Prefab";
   WorldTileImageController* worldTile = nullptr;
   int worldNum = 0;  // from 0
 
@@ -37,6 +37,9 @@ class WorldTileController : public engine::Component {
   void UpdateTile(int w);
   // Info text and lock by the best waves.
   void showInfoTile();
+  // The seven waves of the page holding world w's first prize not yet collected (none when every
+  // prize is taken).
+  void calculateCurrentRewardsPath(int w);
 
   static std::string ImageTemplate(int w);
 };

@@ -9,7 +9,7 @@
 #include "game/ui/home/BottomHomeTab.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/battle/UpgradeItem.h"
-#include "game/upgrades/factory/FactoryTiers.h"
+#include "game/upgrades/FactoryTiers.h"
 
 namespace {
 void SetActive(engine::GameObject* o, bool active) {

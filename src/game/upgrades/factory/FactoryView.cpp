@@ -25,7 +25,7 @@
 #include "game/ui/framework/Toast.h"
 #include "game/ui/framework/UiKit.h"
 #include "game/upgrades/DataManager.h"
-#include "game/upgrades/factory/FactoryTiers.h"
+#include "game/upgrades/FactoryTiers.h"
 
 namespace {
 constexpr const char* kIconFolder = "Sprites/UpgradeIcons/";
@@ -128,8 +128,7 @@ void FactoryView::LoadRows(Tab tab) {
   MakeRows(tab, scene(), itemTemplate, UpgradeItem::TYPE::FACTORY, nullptr);
   FillRows(tab);
   // Only the lines of unlocked tiers are listed.
-  const std::vector<ItemLock>* tiers = FactoryTiers::Tiers(ListOf(tab));
-  ListTierRows(tab, tiers, tiers && !tiers->empty() ? FactoryTiers::UnlockedTier(ListOf(tab)) : -1);
+  ListTierRows(tab);
 
   if (!FactoryTiers::NextTier(ListOf(tab))) HideUnlockPanel(tab);
   else ShowUnlock(tab);
@@ -236,11 +235,17 @@ void FactoryView::Unlock(Tab tab) {
     return;
   }
   AudioManager::Play(&AudioManager::upgradeSfx);
-  gm->SubGold(tier->unlockPrice);
-  int& counter = FactoryTiers::Counter(*gm, list);
-  // Counted on from the tier actually unlocked, so a damaged stored counter cannot skip tiers.
-  counter = FactoryTiers::UnlockedTier(list) + 1;
-  engine::Prefs::SetInt(FactoryTiers::CounterKey(list), counter);
+  {
+    // The gold and the tier it opens are stored together.
+    engine::Prefs::Transaction transaction;
+    gm->SubGold(tier->unlockPrice);
+    int& counter = FactoryTiers::Counter(*gm, list);
+    // Counted on from the tier actually unlocked, so a damaged stored counter cannot skip tiers.
+    counter = FactoryTiers::UnlockedTier(list) + 1;
+    engine::Prefs::SetInt(FactoryTiers::CounterKey(list), counter);
+    transaction.Commit();
+  }
+  const int counter = FactoryTiers::Counter(*gm, list);
   LoadRows(tab);
   if (!FactoryTiers::NextTier(list)) HideUnlockPanel(tab);
   RebuildLayout(tab);

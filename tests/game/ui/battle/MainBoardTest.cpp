@@ -41,6 +41,11 @@ TEST_F(MainBoardTest, TabsListTheLinesOfUnlockedTiersInTierThenSetOrder) {
   ASSERT_TRUE(Tap("GameView/defenseTab"));
   EXPECT_EQ(Shown(MainBoard::Tab::DEFENSE), (Names{"UpgradeItem:HP", "UpgradeItem:REGEN", "UpgradeItem:SHIELD_CD"}));
   EXPECT_EQ(board->hpItemList.size(), turret.HP.size()) << "rows are made once and reused";
+
+  // A counter below 0 still lists the free tier, as the Factory does: both read the same tiers.
+  gm->turretUnlockResourceLevel = -2;
+  ASSERT_TRUE(Tap("GameView/resourceTab"));
+  EXPECT_EQ(Shown(MainBoard::Tab::RESOURCE), (Names{"UpgradeItem:KILLS_GOLD_BONUS"}));
 }
 
 TEST_F(MainBoardTest, OneTabAtATimeTakesTapsAndShowsItsChosenLook) {

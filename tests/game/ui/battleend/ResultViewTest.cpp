@@ -126,6 +126,15 @@ TEST_F(ResultViewTest, ResearchAndExtraGoldBonusesThenTheNormalClaim) {
   EXPECT_FALSE(result()->IsOpen());
 }
 
+TEST_F(ResultViewTest, ResearchGoldBonusIsTakenInSinglePrecisionThenRoundedHalfToEven) {
+  // 75 x 0.14 is 10.500000000000002 in double precision (11) but exactly 10.5 in single precision,
+  // where the battle's gold is held: the bonus is 10.
+  Start();
+  ResearchLabData::instance->getResearchItemByName("GOLD_BONUS")->currentValue = 0.14;
+  EndBattle(3, 75);
+  EXPECT_FLOAT_EQ(gm->goldInGame, 85);
+}
+
 TEST_F(ResultViewTest, NoExtraGoldOnceTheTwentyFiveMinutesArePast) {
   Start();
   gm->goldMultiplier_fromAD_timeActivated = engine::Clock::UtcNow() - std::chrono::minutes(25);

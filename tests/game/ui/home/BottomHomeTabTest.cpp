@@ -57,15 +57,15 @@ TEST_F(BottomHomeTabTest, UnlockedTabsSwitchAwayFromHomeAndHomeTabComesBack) {
   EXPECT_EQ(tabs()->homeAnim->currentState(), "Active");
 }
 
-TEST_F(BottomHomeTabTest, ATabWithoutItsScreenYetKeepsTheCurrentOne) {
+// Every tab has its screen now: the store tab shows the store in place of home.
+TEST_F(BottomHomeTabTest, TheStoreTabShowsTheStoreInPlaceOfHome) {
   Start({{20, 0, 0, 0, 0, 0}, 31, true, true});
-  for (const char* tab : {"storeTab"}) {
-    SCOPED_TRACE(tab);
-    ASSERT_TRUE(Tap(std::string("BottomHomeTab/") + tab));
-    EXPECT_EQ(Toast::Last(), "Coming soon!");
-    EXPECT_TRUE(home()->IsShown());
-    EXPECT_EQ(tabs()->homeAnim->currentState(), "Active");
-  }
+  ASSERT_TRUE(Tap("BottomHomeTab/storeTab"));
+  Seconds(0.3f);
+  EXPECT_NE(Toast::Last(), "Coming soon!");
+  EXPECT_FALSE(home()->IsShown());
+  EXPECT_TRUE(UIManager::View(ui->storeView)->IsShown());
+  EXPECT_EQ(tabs()->currentTab, BottomTab::Store);
 }
 
 TEST_F(BottomHomeTabTest, ViewStatesReportEveryHomeView) {

@@ -22,7 +22,8 @@ class HomeViewTest : public HomeFixture {
     Seconds(0.5f);
   }
   // The gold amounts a player sees: texts beside the gold icon that are drawn (active, not faded
-  // out, on screen and not clipped away).
+  // out, on screen and not clipped away). The idle reward's preview of what a claim pays is no
+  // balance.
   static std::vector<std::string> VisibleGoldCounters() {
     std::vector<std::string> shown;
     const std::string goldIcon = UiKit::CurrencyIcon(UiKit::Currency::Gold);
@@ -31,6 +32,7 @@ class HomeViewTest : public HomeFixture {
       engine::GameObject* parent = node.object->parent();
       const engine::Rect drawn = engine::InterfaceWalk::Intersect(node.rect, node.clip);
       if (!text || !parent || node.alpha < 0.05f || drawn.w <= 0 || drawn.h <= 0) return;
+      if (parent->name == "idleRewardBar") return;
       for (engine::Transform* sibling : parent->transform()->children()) {
         auto* icon = sibling->gameObject()->GetComponent<engine::Image>();
         if (icon && sibling->gameObject()->activeSelf() && icon->sprite == goldIcon) {
@@ -67,23 +69,15 @@ TEST_F(HomeViewTest, OneGoldCounterShowsTheStoredGoldAtHomeInABattleAndBackHome)
   EXPECT_EQ(engine::Prefs::GetFloat("Gold", 0), 12000);
 }
 
-// Buttons whose screens come later say so instead of doing nothing.
-TEST_F(HomeViewTest, ButtonsWithoutTheirScreenYetSayComingSoon) {
+// The achievements button opens the quests pop-up over home (no "Coming soon!" any more).
+TEST_F(HomeViewTest, TheAchievementsButtonOpensTheQuestsPopUp) {
   Start({.bestWaves = {20, 0, 0, 0, 0, 0}, .tutorialStep = 31, .researchUnlocked = true, .cardsUnlocked = true});
-  for (const char* button : {"HomeView/achievementsButton", "HomeView/extraGoldBtn"}) {
-    Toast::Reset();
-    ASSERT_TRUE(Tap(button)) << button;
-    EXPECT_EQ(Toast::Last(), "Coming soon!") << button;
-    EXPECT_TRUE(home()->IsShown()) << button;
-  }
-  ASSERT_TRUE(Tap("battleButton"));
-  Seconds(0.5f);  // past the battle screen's fade-in
-  for (const char* button : {"GameView/settingBtn", "GameView/extraGoldBtn"}) {
-    Toast::Reset();
-    ASSERT_TRUE(Tap(button)) << button;
-    EXPECT_EQ(Toast::Last(), "Coming soon!") << button;
-    EXPECT_EQ(gm->currentState, GAME_STATE::PLAYING) << button;
-  }
+  Toast::Reset();
+  ASSERT_TRUE(Tap("HomeView/achievementsButton"));
+  EXPECT_EQ(Toast::Last(), "");
+  ASSERT_NE(home()->questsPopUp, nullptr);
+  EXPECT_TRUE(home()->questsPopUp->activeInHierarchy());
+  EXPECT_TRUE(home()->IsShown());
 }
 
 TEST_F(HomeViewTest, WorldOpensWhenThePreviousBestWaveReachesFifty) {

@@ -1,4 +1,4 @@
-#include "game/upgrades/factory/FactoryTiers.h"
+#include "game/upgrades/FactoryTiers.h"
 
 #include <algorithm>
 

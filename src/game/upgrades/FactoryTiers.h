@@ -1,7 +1,8 @@
 #pragma once
 // The Factory's tiers per upgrade tab: which configured tier list and which tier counter of the game
 // controller (and its store key) belong to a tab, the highest unlocked tier and the tier on offer.
-// The Factory view and its badge both read them here, so they always agree on what is for sale.
+// The Factory view, its badge and the battle board all read them here, so they always agree on what
+// is unlocked and what is for sale.
 
 #include <vector>
 
