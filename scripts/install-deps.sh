@@ -3,6 +3,7 @@
 # start the real window run it on a virtual X server through xvfb-run; fonts-wqy-microhei: the font
 # Japanese, Korean and Chinese are drawn with, the smallest package that covers kana, hangul and
 # hanzi). Safe to run again: it only installs what is missing, and uses sudo when not run as root.
+# With --dev-tools it also installs clang-format and clang-tidy (scripts/tidy.sh uses them).
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,9 @@ packages=(
   fonts-wqy-microhei
   xvfb xauth
 )
+if [ "${1:-}" = "--dev-tools" ]; then
+  packages+=(clang-format clang-tidy)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -12,7 +12,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
 if ! command -v clang-tidy >/dev/null; then
-  echo "tidy: clang-tidy is not installed (Debian package clang-tidy)" >&2
+  echo "tidy: clang-tidy is not installed (scripts/install-deps.sh --dev-tools installs it)" >&2
   exit 2
 fi
 

@@ -5,8 +5,7 @@
 #include <memory>
 #include <string>
 
-#include <fmt/format.h>
-
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/anim/ParticleSystem.h"
@@ -617,7 +616,7 @@ void Connect(engine::Scene& scene, GameManager& gm, UIManager& ui, GameView* vie
     links.push_back(generator->effectShown.Connect(text(BattleScreenScene::kEffectTextTemplate)));
     links.push_back(generator->enemyIntroduced.Connect([view](int id) { view->ShowNewEnemyInfo(id); }));
     links.push_back(generator->enemyIntroductionOver.Connect([view] { view->ShowNewEnemyInfo(-1); }));
-    links.push_back(generator->waveStarted.Connect([view](int wave) { view->ShowWaveStartInfo(fmt::format("WAVE {}", wave)); }));
+    links.push_back(generator->waveStarted.Connect([view](int wave) { view->ShowWaveStartInfo(UiKit::Format(engine::Localization::Get("WAVE_BANNER"), std::to_string(wave))); }));
     links.push_back(generator->waveProgress.Connect([view](int wave, float progress) {
       view->RefreshWaveText(wave);
       view->RefreshWaveProgress(progress);

@@ -422,6 +422,7 @@ CardsOpenChestPopUpController* BuildOpenChestPopUp(GameObject* parent) {
   using CC = CardsOpenChestPopUpController;
   auto reveal = [popUp](int faces) {
     std::vector<engine::Animator::Event> events;
+    events.reserve(static_cast<size_t>(faces) + 1);
     for (int i = 0; i < faces; ++i)
       events.push_back({CC::kFirstFlip + CC::kFlipGap * static_cast<float>(i), [popUp, i] { popUp->RevealFace(i); }});
     const float end = CC::kFirstFlip + CC::kFlipGap * static_cast<float>(faces - 1) + CC::kFlipTime + 0.15f;
