@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CardsFixture.h"
+#include "CardsScreenFixture.h"
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
@@ -17,7 +17,7 @@
 #include "game/ui/cards/CardsListPopUpController.h"
 
 namespace {
-class CardsViewTest : public CardsFixture {};
+class CardsViewTest : public CardsScreenFixture {};
 
 struct RowCase {
   int slots;

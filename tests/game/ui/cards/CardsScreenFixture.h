@@ -18,7 +18,7 @@
 #include "game/ui/cards/CardsOpenChestPopUpController.h"
 #include "game/ui/cards/CardsViewController.h"
 
-class CardsFixture : public HomeFixture {
+class CardsScreenFixture : public HomeFixture {
  protected:
   struct Collection {
     int gems = 0;
