@@ -65,7 +65,10 @@ void Scene::Destroy(GameObject* object) {
   if (!object || object->destroyPending || !IsAlive(object)) return;
   std::vector<GameObject*> subtree;
   CollectSubtree(object, subtree);
+  // A child destroyed on its own earlier in the frame is pending already: list it once, or the
+  // flush would free it twice.
   for (GameObject* o : subtree) {
+    if (o->destroyPending) continue;
     o->destroyPending = true;
     pendingDestroy.push_back(o);
   }

@@ -103,6 +103,24 @@ TEST_F(SceneTest, DestroyChildrenSwitchesThemOffAtOnceAndKeepsTheParent) {
   EXPECT_EQ(scene.FindObject("holder"), holder);
 }
 
+// A child destroyed first and its parent after it in the same frame: each object's hooks run once
+// and nothing is freed twice (the sanitizer build catches a second free).
+TEST_F(SceneTest, AChildDestroyedBeforeItsParentInOneFrameGoesOnce) {
+  GameObject* parent = scene.CreateObject("parent");
+  parent->AddComponent<Recorder>(&log);
+  GameObject* child = parent->CreateChild("kid");
+  child->AddComponent<Recorder>(&log);
+  scene.Begin();
+  Frames(1);
+  log.clear();
+  scene.Destroy(child);
+  scene.Destroy(parent);
+  Frames(1);
+  EXPECT_EQ(scene.FindObject("parent", true), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"parent.Update", "kid.Update", "kid.OnDisable", "kid.OnDestroy",
+                                           "parent.OnDisable", "parent.OnDestroy"}));
+}
+
 TEST_F(SceneTest, FindPathMatchesNestedNamesInSceneOrder) {
   GameObject* view = scene.CreateObject("FactoryView");
   GameObject* list = view->CreateChild("List");
