@@ -81,16 +81,9 @@ Text* LocalizedLeft(GameObject* parent, const std::string& name, const std::stri
 
 // A "!" badge at the top right of its holder; it never takes taps.
 GameObject* Badge(GameObject* holder, const std::string& name, engine::Vector2 offset = {-6, 6}) {
-  Image* ring = UiKit::Panel(holder, name, UiKit::kInk, 1000);
-  ring->raycastTarget = false;
-  UiKit::Fixed(ring->gameObject(), {1, 0}, offset, {40, 40}, {1, 0});
-  Image* dot = UiKit::Panel(ring->gameObject(), "dot", UiKit::kGem, 1000);
-  dot->raycastTarget = false;
-  UiKit::Stretch(dot->gameObject(), 3, 3, 3, 3);
-  Text* mark = UiKit::Label(ring->gameObject(), "mark", "!", 28, UiKit::kText, true);
-  UiKit::Stretch(mark->gameObject(), 0, 0, 0, 2);
-  ring->gameObject()->SetActive(false);
-  return ring->gameObject();
+  GameObject* badge = UiKit::Badge(holder, name, 40);
+  UiKit::Fixed(badge, {1, 0}, offset, {40, 40}, {1, 0});
+  return badge;
 }
 
 // A pop-up over the card screen: a shade that takes every tap behind it, inactive until opened.

@@ -195,16 +195,8 @@ void BuildBadge(BottomHomeTab* tabs) {
   auto* check = holder->AddComponent<CheckFactoryNotificationController>();
   check->typeOfUpgradesToCheck = {UpgradeItemModel::TYPE::ATK, UpgradeItemModel::TYPE::HP, UpgradeItemModel::TYPE::COIN,
                                   UpgradeItemModel::TYPE::SATELLITE};
-  Image* ring = UiKit::Panel(holder, "notificationObj", UiKit::kInk, 1000);
-  ring->raycastTarget = false;
-  UiKit::Fixed(ring->gameObject(), {0.5f, 0}, {34, 26}, {36, 36});
-  Image* dot = UiKit::Panel(ring->gameObject(), "dot", UiKit::kGem, 1000);
-  dot->raycastTarget = false;
-  UiKit::Stretch(dot->gameObject(), 3, 3, 3, 3);
-  Text* mark = UiKit::Label(ring->gameObject(), "mark", "!", 26, UiKit::kText, true);
-  UiKit::Stretch(mark->gameObject(), 0, 0, 0, 2);
-  check->notificationObj = ring->gameObject();
-  ring->gameObject()->SetActive(false);
+  check->notificationObj = UiKit::Badge(holder, "notificationObj", 36);
+  UiKit::Fixed(check->notificationObj, {0.5f, 0}, {34, 26}, {36, 36});
 }
 
 // Under the home currency bar, the tab bar, the toast and the home pop-ups, wherever they were built.

@@ -466,14 +466,8 @@ void BuildBadge(GameObject* button, AchievementsController* achievements, DailyQ
   GameObject* holder = UiKit::Node(button, "AchievementsButtonNotificationController");
   UiKit::Stretch(holder);
   auto* badge = holder->AddComponent<AchievementsButtonNotificationController>();
-  Image* ring = Inert(UiKit::Panel(holder, "notificationIcon", UiKit::kInk, 1000));
-  UiKit::Fixed(ring->gameObject(), {1, 0}, {6, -6}, {40, 40}, {1, 0});
-  Image* dot = Inert(UiKit::Panel(ring->gameObject(), "dot", UiKit::kGem, 1000));
-  UiKit::Stretch(dot->gameObject(), 3, 3, 3, 3);
-  Text* mark = UiKit::Label(ring->gameObject(), "mark", "!", 28, UiKit::kText, true);
-  UiKit::Stretch(mark->gameObject(), 0, 0, 0, 2);
-  ring->gameObject()->SetActive(false);
-  badge->notificationIcon = ring->gameObject();
+  badge->notificationIcon = UiKit::Badge(holder, "notificationIcon", 40);
+  UiKit::Fixed(badge->notificationIcon, {1, 0}, {6, -6}, {40, 40}, {1, 0});
   badge->Connect(achievements, quests);
 }
 

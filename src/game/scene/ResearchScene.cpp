@@ -347,16 +347,8 @@ void BuildTab(BottomHomeTab* tabs) {
   GameObject* holder = UiKit::Node(unlocked, "ResearchHomeButtonNotificationController");
   UiKit::Stretch(holder);
   auto* badge = holder->AddComponent<ResearchHomeButtonNotificationController>();
-  Image* ring = UiKit::Panel(holder, "notification", UiKit::kInk, 1000);
-  ring->raycastTarget = false;
-  UiKit::Fixed(ring->gameObject(), {0.5f, 0}, {34, 26}, {36, 36});
-  Image* dot = UiKit::Panel(ring->gameObject(), "dot", UiKit::kGem, 1000);
-  dot->raycastTarget = false;
-  UiKit::Stretch(dot->gameObject(), 3, 3, 3, 3);
-  Text* mark = UiKit::Label(ring->gameObject(), "mark", "!", 26, UiKit::kText, true);
-  UiKit::Stretch(mark->gameObject(), 0, 0, 0, 2);
-  badge->notification = ring->gameObject();
-  ring->gameObject()->SetActive(false);
+  badge->notification = UiKit::Badge(holder, "notification", 36);
+  UiKit::Fixed(badge->notification, {0.5f, 0}, {34, 26}, {36, 36});
 }
 
 // Over the battle screen (the screen opens during a battle) and under the home currency bar built

@@ -69,12 +69,10 @@ UiKit::CurrencyChip AmountChip(GameObject* parent, const std::string& name, UiKi
 
 // A small red "!" in a corner: there is something to take.
 GameObject* Badge(GameObject* parent, float size) {
-  Image* ring = UiKit::Panel(parent, "notificationObj", Color::Hex(0xE5484D), 1000);
-  ring->raycastTarget = false;
-  UiKit::Fixed(ring->gameObject(), {1, 0}, {4, -4}, {size, size}, {1, 0});
-  Text* mark = UiKit::Label(ring->gameObject(), "mark", "!", static_cast<int>(size * 0.8f), UiKit::kText, true);
-  UiKit::Stretch(mark->gameObject());
-  return ring->gameObject();
+  GameObject* badge = UiKit::Badge(parent, "notificationObj", size);
+  UiKit::Fixed(badge, {1, 0}, {4, -4}, {size, size}, {1, 0});
+  badge->SetActive(true);
+  return badge;
 }
 
 // --- Wave prizes -------------------------------------------------------------------------------

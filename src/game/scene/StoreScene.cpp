@@ -106,16 +106,8 @@ void BuildFreeGems(GameObject* content, StoreView* view) {
   wait->gameObject()->SetActive(false);
 
   // The marker of the ready gems, on the card's corner as on the tab.
-  Image* ring = UiKit::Panel(card, "freeGemsNotification", UiKit::kInk, 1000);
-  ring->raycastTarget = false;
-  UiKit::At(ring->gameObject(), kCardW - 72, 20, 48, 48);
-  Image* dot = UiKit::Panel(ring->gameObject(), "dot", UiKit::kGem, 1000);
-  dot->raycastTarget = false;
-  UiKit::Stretch(dot->gameObject(), 4, 4, 4, 4);
-  Text* mark = UiKit::Label(ring->gameObject(), "mark", "!", 32, UiKit::kText, true);
-  UiKit::Stretch(mark->gameObject(), 0, 0, 0, 2);
-  view->freeGemsNotification = ring->gameObject();
-  ring->gameObject()->SetActive(false);
+  view->freeGemsNotification = UiKit::Badge(card, "freeGemsNotification", 48);
+  UiKit::At(view->freeGemsNotification, kCardW - 72, 20, 48, 48);
 }
 
 void BuildLuckyChest(GameObject* content, StoreView* view, const RewardView* reward) {
@@ -198,16 +190,8 @@ void BuildTabMarker(BottomHomeTab* tabs) {
   GameObject* holder = UiKit::Node(tab, "StoreButtonNotificationController");
   UiKit::Stretch(holder);
   auto* marker = holder->AddComponent<StoreButtonNotificationController>();
-  Image* ring = UiKit::Panel(holder, "notification", UiKit::kInk, 1000);
-  ring->raycastTarget = false;
-  UiKit::Fixed(ring->gameObject(), {0.5f, 0}, {34, 26}, {36, 36});
-  Image* dot = UiKit::Panel(ring->gameObject(), "dot", UiKit::kGem, 1000);
-  dot->raycastTarget = false;
-  UiKit::Stretch(dot->gameObject(), 3, 3, 3, 3);
-  Text* mark = UiKit::Label(ring->gameObject(), "mark", "!", 26, UiKit::kText, true);
-  UiKit::Stretch(mark->gameObject(), 0, 0, 0, 2);
-  marker->notification = ring->gameObject();
-  ring->gameObject()->SetActive(false);
+  marker->notification = UiKit::Badge(holder, "notification", 36);
+  UiKit::Fixed(marker->notification, {0.5f, 0}, {34, 26}, {36, 36});
 }
 
 // Over the battle screen (the store opens during a battle) and under the home currency bar, which

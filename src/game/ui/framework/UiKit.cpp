@@ -1,6 +1,7 @@
 #include "game/ui/framework/UiKit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -98,6 +99,19 @@ Image* UiKit::Picture(GameObject* parent, const std::string& name, const std::st
     image->color = Color::White();
   }
   return image;
+}
+
+GameObject* UiKit::Badge(GameObject* parent, const std::string& name, float size) {
+  Image* ring = Panel(parent, name, kInk, 1000);
+  ring->raycastTarget = false;
+  const float rim = std::round(size / 12);
+  Image* dot = Panel(ring->gameObject(), "dot", kGem, 1000);
+  dot->raycastTarget = false;
+  Stretch(dot->gameObject(), rim, rim, rim, rim);
+  Text* mark = Label(ring->gameObject(), "mark", "!", static_cast<int>(std::lround(size * 0.72f)), kText, true);
+  Stretch(mark->gameObject(), 0, 0, 0, 2);
+  ring->gameObject()->SetActive(false);
+  return ring->gameObject();
 }
 
 Text* UiKit::Label(GameObject* parent, const std::string& name, const std::string& text, int size, Color color,

@@ -99,6 +99,9 @@ class UiKit {
   // A flat rounded panel.
   static engine::Image* Panel(engine::GameObject* parent, const std::string& name, engine::Color color,
                               float cornerRadius = kRadius);
+  // The "!" badge that marks something to take: a round gem-coloured mark with a dark rim, drawn
+  // for a size x size box; inactive and never taking taps. The caller places it and switches it on.
+  static engine::GameObject* Badge(engine::GameObject* parent, const std::string& name, float size);
   // A sprite when the resource exists, else a flat panel in fallback (rounded by cornerRadius).
   static engine::Image* Picture(engine::GameObject* parent, const std::string& name, const std::string& sprite,
                                 engine::Color fallback, float cornerRadius = kRadius);
