@@ -27,6 +27,27 @@ void BM_DrawBattleFrame(benchmark::State& state) {
   renderer.Close();
 }
 
+// One window frame at home with nothing moving: the game's step plus the walk that finds the
+// frame unchanged (nothing rasterised). counters: frames that did rasterise (should be ~0).
+void BM_IdleHomeFrame(benchmark::State& state) {
+  bench::HeadlessBattle game(11, {{"tutorialStepReached", 31}});
+  engine::Renderer renderer;
+  if (!renderer.OpenOffscreen()) {
+    state.SkipWithError("no off-screen renderer");
+    return;
+  }
+  engine::SceneRenderer::DrawIfChanged(renderer, true);
+  const long drawnBefore = renderer.FramesDrawn();
+  for (auto _ : state) {
+    game.Frame();
+    engine::SceneRenderer::DrawIfChanged(renderer, false);
+  }
+  state.counters["drawn/frame"] = benchmark::Counter(static_cast<double>(renderer.FramesDrawn() - drawnBefore),
+                                                     benchmark::Counter::kAvgIterations);
+  renderer.Close();
+}
+
 }  // namespace
 
+BENCHMARK(BM_IdleHomeFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawBattleFrame)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);

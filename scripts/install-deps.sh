@@ -2,7 +2,8 @@
 # Installs the Debian packages Ringwarden builds and tests with (xvfb and xauth: the tests that
 # start the real window run it on a virtual X server through xvfb-run; fonts-wqy-microhei: the font
 # Japanese, Korean and Chinese are drawn with, the smallest package that covers kana, hangul and
-# hanzi). Safe to run again: it only installs what is missing, and uses sudo when not run as root.
+# hanzi; clang and its runtime libraries: the fuzz targets of tests/fuzz need libFuzzer, which only
+# clang has). Safe to run again: it only installs what is missing, and uses sudo when not run as root.
 # With --dev-tools it also installs clang-format and clang-tidy (scripts/tidy.sh uses them).
 set -euo pipefail
 
@@ -14,6 +15,7 @@ packages=(
   fonts-dejavu-core python3
   fonts-wqy-microhei
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--dev-tools" ]; then
   packages+=(clang-format clang-tidy)

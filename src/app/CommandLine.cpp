@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include <SDL.h>
 
 namespace app {
@@ -125,7 +127,22 @@ std::optional<engine::UtcTime> ParseUtcText(std::string_view text) {
          std::chrono::seconds(*second);
 }
 
-ParseResult ParseCommandLine(int argc, char** argv) {
+std::string OneLine(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') line += "\\n";
+    else if (c == '\r') line += "\\r";
+    else if (c == '\t') line += "\\t";
+    else if (byte < 0x20 || byte == 0x7F) line += fmt::format("\\x{:02X}", byte);
+    else line += c;
+  }
+  return line;
+}
+
+namespace {
+ParseResult ParseArguments(int argc, char** argv) {
   ParseResult result;
   Options& options = result.options;
   std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -223,6 +240,14 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   if (!options.headless && options.frames) {
     result.error = "--frames needs --headless";
   }
+  return result;
+}
+}  // namespace
+
+ParseResult ParseCommandLine(int argc, char** argv) {
+  ParseResult result = ParseArguments(argc, argv);
+  // The message quotes what was typed; it must stay one line whatever that holds.
+  result.error = OneLine(result.error);
   return result;
 }
 

@@ -53,6 +53,9 @@ struct ParseResult {
 // after "prefs" is positional, so that "prefs set k int -5" works.
 ParseResult ParseCommandLine(int argc, char** argv);
 
+// Text for a one-line message: control characters (a newline in an argument) written as \n, \t, \xNN.
+std::string OneLine(std::string_view text);
+
 std::string HelpText();
 
 // SDL's per-user preference folder for the game ("" when the system cannot give one). An empty

@@ -107,7 +107,7 @@ std::optional<int> Driver::Execute(const ScriptCommand& command) {
       if (!target.Screenshot(command.name)) return Failed(command, "screenshot " + command.name + " was not written");
       return std::nullopt;
     case Kind::Expect: {
-      const nlohmann::json dump = target.StateDump();
+      const nlohmann::json dump = target.StateField(command.name);
       const nlohmann::json* field = FindField(dump, command.name);
       if (FieldEquals(field, command.value)) return std::nullopt;
       return Failed(command, "expect " + command.name + ": wanted " + command.value + ", got " + FieldText(field));
@@ -127,7 +127,7 @@ std::optional<int> Driver::Execute(const ScriptCommand& command) {
 std::optional<int> Driver::Until(const ScriptCommand& command) {
   const double maxFrames = FramesFor(command.seconds);
   for (long long frames = 0;; ++frames) {
-    const nlohmann::json dump = target.StateDump();
+    const nlohmann::json dump = target.StateField(command.name);
     const nlohmann::json* field = FindField(dump, command.name);
     if (FieldEquals(field, command.value)) return std::nullopt;
     if (frames >= maxFrames) {
@@ -176,6 +176,7 @@ int RunScriptInteractive(DriverTarget& target, std::istream& in, std::ostream& o
   Driver driver(target, out, err);
   std::string text;
   for (int lineNumber = 1; std::getline(in, text); ++lineNumber) {
+    if (lineNumber == 1) StripByteOrderMark(text);
     ScriptLine line = ParseScriptLine(text, lineNumber);
     if (!line.error.empty()) {
       err << line.error << std::endl;

@@ -3,6 +3,7 @@
 // implement it with a recording double.
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +28,9 @@ class DriverTarget {
   virtual bool Closed() const { return false; }
   // The state dump of the game (a JSON object).
   virtual nlohmann::json StateDump() = 0;
+  // A dump holding at least the field at the dotted path, if the game has it: `until` and `expect`
+  // ask every frame, and need not pay for the whole dump.
+  virtual nlohmann::json StateField(std::string_view /*path*/) { return StateDump(); }
   // Renders the current frame to a PNG; false (with a message on stderr) when it cannot be written.
   virtual bool Screenshot(const std::string& file) = 0;
   // The application's quit: saves everything.

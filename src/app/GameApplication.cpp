@@ -14,6 +14,7 @@
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "engine/Clock.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Input.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -57,6 +58,14 @@ void PushKey(uint32_t type, SDL_Keycode key, uint32_t windowId) {
   event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
   SDL_PushEvent(&event);
 }
+
+// A write the store refused ends the session with a message, as a refused start does: playing on
+// would lose everything from here on without the player knowing.
+void StopIfTheStoreRefusedAWrite() {
+  const std::string failure = engine::Prefs::WriteFailure();
+  if (!failure.empty())
+    throw engine::StartupError(failure + "; the game stopped and saved nothing more (what was saved before is kept)");
+}
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -76,6 +85,9 @@ GameApplication::~GameApplication() {
 bool GameApplication::Setup() {
   namespace fs = std::filesystem;
   engine::Log::SetVerbose(options.verbose);
+  // One game per data folder, taken before anything in it is opened: a second copy changes
+  // nothing, not even the log.
+  engine::DataFolderLock::Hold(options.dataDir, "is in use by another copy of the game, which is already running");
   engine::Log::SetFile((fs::path(options.dataDir) / "debug.log").string());
   engine::Log::Info("ringwarden {} starting, data folder {}", RINGWARDEN_VERSION, options.dataDir);
   engine::Prefs::Open((fs::path(options.dataDir) / "prefs.sqlite").string());
@@ -123,7 +135,9 @@ bool GameApplication::Setup() {
 int GameApplication::Run() {
   try {
     if (!Setup()) return 2;
-    return options.headless ? RunHeadless() : RunWindow();
+    const int status = options.headless ? RunHeadless() : RunWindow();
+    StopIfTheStoreRefusedAWrite();  // the quit's own save
+    return status;
   } catch (const engine::StartupError& error) {
     // Nothing was saved: the game quits only through Quit, which this path never reaches.
     ReportStartupFailure(error.what());
@@ -140,12 +154,14 @@ void GameApplication::ReportStartupFailure(const std::string& message) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver) driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ringwarden cannot start", message.c_str(), nullptr);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, windowFrames > 0 ? "Ringwarden stopped" : "Ringwarden cannot start",
+                           message.c_str(), nullptr);
 }
 
 void GameApplication::StepGame() {
   // This frame's input first (window events or the driver's injected taps and keys), then the
   // platform services' answers, then the frame itself.
+  ++gameFrames;
   engine::Input::BeginFrame();
   engine::MainThreadQueue::Poll();
   engine::EventSystem::Process();
@@ -157,6 +173,11 @@ void GameApplication::StepGame() {
     closed = true;
     Quit();
   }
+  StopIfTheStoreRefusedAWrite();
+}
+
+void GameApplication::EnsureStarted() {
+  if (gameFrames == 0 && scene) StepGame();
 }
 
 void GameApplication::RunFrame() {
@@ -192,8 +213,9 @@ void GameApplication::WindowFrame() {
     PushKey(SDL_KEYUP, static_cast<SDL_Keycode>(pendingKeyUp), renderer.WindowId());
     pendingKeyUp = 0;
   }
-  engine::SceneRenderer::Draw(renderer);
-  renderer.Present();
+  // An unchanged screen is neither rasterised nor presented: at home with nothing moving the
+  // window costs only the game's step.
+  if (engine::SceneRenderer::DrawIfChanged(renderer, ev.any || windowFrames == 0)) renderer.Present();
   if (++windowFrames == 1) engine::Log::Info("window: first frame shown");
 }
 
@@ -212,7 +234,9 @@ int GameApplication::RunWindow() {
   const auto frame = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
   while (!closed) {
     WindowFrame();
-    // Pace to 60 frames per second; after a long stall, start counting again rather than rushing.
+    // Pace to 60 frames per second, asleep between frames (every frame is one fixed step of game
+    // time, so waking early for an event would only speed the game up); after a long stall, start
+    // counting again rather than rushing.
     next += frame;
     auto now = clock::now();
     if (next > now) {
@@ -227,6 +251,7 @@ int GameApplication::RunWindow() {
 
 // In the window a real key press: down now, up after the next frame, as a quick keystroke.
 void GameApplication::PressKey(const std::string& key) {
+  EnsureStarted();
   const SDL_Keycode code = KeycodeFor(key);
   if (options.headless || code == SDLK_UNKNOWN) {
     engine::Input::InjectKey(key);
@@ -302,6 +327,7 @@ void GameApplication::PushMouse(uint32_t type, engine::Vector2 at) {
 // is not interactable, or sits under a locked or fading view, ignores them as it would a finger. In
 // the window they are real clicks at the control's centre, delivered by the next frame.
 bool GameApplication::Tap(const std::string& path) {
+  EnsureStarted();
   engine::Component* control = FindControl(path);
   if (!control) return false;
   if (!options.headless) {
@@ -323,6 +349,7 @@ bool GameApplication::Tap(const std::string& path) {
 }
 
 bool GameApplication::Press(const std::string& path) {
+  EnsureStarted();
   engine::Component* control = FindControl(path);
   if (!control) return false;
   if (!options.headless) {
@@ -339,6 +366,7 @@ bool GameApplication::Press(const std::string& path) {
 }
 
 bool GameApplication::Release(const std::string& path) {
+  EnsureStarted();
   engine::Component* control = FindControl(path);
   if (!control) return false;
   if (!options.headless) {
@@ -355,6 +383,7 @@ bool GameApplication::Release(const std::string& path) {
 // Window pixels in the window; headless, the canvas is the screen, so its pixels are logical px.
 // Either way the click is hit-tested against what is drawn there, in the frame it runs.
 void GameApplication::Click(double x, double y) {
+  EnsureStarted();
   const engine::Vector2 at{static_cast<float>(x), static_cast<float>(y)};
   if (!options.headless) {
     PushMouse(SDL_MOUSEMOTION, at);
@@ -369,9 +398,18 @@ void GameApplication::Click(double x, double y) {
   StepGame();
 }
 
-nlohmann::json GameApplication::StateDump() { return GameScene::StateDump(*scene); }
+nlohmann::json GameApplication::StateDump() {
+  EnsureStarted();
+  return GameScene::StateDump(*scene);
+}
+
+nlohmann::json GameApplication::StateField(std::string_view path) {
+  EnsureStarted();
+  return GameScene::StateDump(*scene, path.substr(0, path.find('.')));
+}
 
 bool GameApplication::Screenshot(const std::string& file) {
+  EnsureStarted();
   engine::SceneRenderer::Draw(renderer);
   if (!renderer.SavePNG(file)) {
     std::cerr << "screenshot: cannot write " << file << std::endl;
@@ -382,6 +420,7 @@ bool GameApplication::Screenshot(const std::string& file) {
 
 void GameApplication::Quit() {
   if (quitDone) return;
+  EnsureStarted();
   quitDone = true;
   scene->SendApplicationQuit();
   engine::Log::Info("quit");

@@ -36,6 +36,7 @@ class GameApplication : public DriverTarget {
   void Click(double x, double y) override;
   bool Closed() const override { return closed; }
   nlohmann::json StateDump() override;
+  nlohmann::json StateField(std::string_view path) override;
   bool Screenshot(const std::string& file) override;
   void Quit() override;
 
@@ -45,6 +46,9 @@ class GameApplication : public DriverTarget {
   int RunHeadless();
   // One frame of the game itself: input, services, the scene, the clock.
   void StepGame();
+  // The first frame starts the game and reads the save; a driver command before it (a tap on
+  // "play", a quit that saves) would act on the defaults, so it runs that frame first.
+  void EnsureStarted();
   // One window frame: events, the game, drawing. Closing the window quits (and saves).
   void WindowFrame();
   // Pointer events at a window pixel, into SDL's queue as the window system would send them.
@@ -62,6 +66,7 @@ class GameApplication : public DriverTarget {
   bool closed = false;
   bool focused = true;
   long windowFrames = 0;
+  long gameFrames = 0;
   // The key a driver's `key` pressed in the window, released after the next frame (0: none).
   int32_t pendingKeyUp = 0;
 };

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/DataFolderLock.h"
 #include "engine/StartupError.h"
 
 namespace app {
@@ -75,6 +76,9 @@ int Set(const Options& options, const std::string& path, std::ostream& err) {
     err << "ringwarden: prefs set: '" << options.prefsValue << "' is not a float\n";
     return 2;
   }
+  // A running game keeps its values in memory and would write over this one (or lose it): refuse.
+  const engine::DataFolderLock lock(options.dataDir,
+                                    "is in use by the running game: quit it before changing its store");
   engine::Prefs::Open(path);
   bool written = false;
   switch (options.prefsType) {
@@ -83,7 +87,9 @@ int Set(const Options& options, const std::string& path, std::ostream& err) {
     case engine::Prefs::Type::String: written = engine::Prefs::SetString(options.prefsKey, options.prefsValue); break;
   }
   if (written) return 0;
-  err << "ringwarden: prefs set: cannot write '" << options.prefsKey << "' to " << path << '\n';
+  const std::string why = engine::Prefs::WriteFailure();
+  err << "ringwarden: prefs set: cannot write '" << options.prefsKey << "': "
+      << (why.empty() ? path + " refused it" : why) << '\n';
   return 2;
 }
 

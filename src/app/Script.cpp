@@ -187,10 +187,16 @@ ScriptLine ParseScriptLine(std::string_view text, int lineNumber) {
   return result;
 }
 
+void StripByteOrderMark(std::string& firstLine) {
+  // Some editors start a UTF-8 file with a byte-order mark; it is not part of the first command.
+  if (firstLine.rfind("\xEF\xBB\xBF", 0) == 0) firstLine.erase(0, 3);
+}
+
 Script ParseScript(std::istream& in) {
   Script script;
   std::string text;
   for (int lineNumber = 1; std::getline(in, text); ++lineNumber) {
+    if (lineNumber == 1) StripByteOrderMark(text);
     ScriptLine line = ParseScriptLine(text, lineNumber);
     if (!line.error.empty()) {
       script.error = std::move(line.error);

@@ -68,6 +68,8 @@ struct Script {
   bool Ok() const { return error.empty(); }
 };
 
+// Drops a UTF-8 byte-order mark from the start of a script's first line.
+void StripByteOrderMark(std::string& firstLine);
 // Reads every line; stops at the first bad one.
 Script ParseScript(std::istream& in);
 // The same for a file; a file that cannot be read is an error too.

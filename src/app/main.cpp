@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   }
 
   if (std::string error = app::ResolveDataDir(options); !error.empty()) {
-    std::cerr << "ringwarden: " << error << std::endl;
+    std::cerr << "ringwarden: " << app::OneLine(error) << std::endl;
     return 2;
   }
   if (options.mode != app::Options::Play) return app::RunPrefsTool(options, std::cout, std::cerr);
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   // A bad script must not start the game: nothing runs, nothing is saved.
   if (!options.scriptPath.empty() && options.scriptPath != "-") {
     if (app::Script script = app::LoadScriptFile(options.scriptPath); !script.Ok()) {
-      std::cerr << "ringwarden: " << script.error << std::endl;
+      std::cerr << "ringwarden: " << app::OneLine(script.error) << std::endl;
       return 2;
     }
   }

@@ -1,7 +1,12 @@
 #include "engine/Log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
+
+#include <fmt/format.h>
 
 namespace engine {
 
@@ -10,9 +15,14 @@ namespace {
 // Large enough for any test's diagnostics, small enough that a long session does not grow it.
 constexpr size_t kRecentLimit = 64 * 1024;
 
+constexpr uint64_t kDefaultFileLimit = 5 * 1024 * 1024;
+std::atomic<uint64_t> fileLimit{kDefaultFileLimit};
+
 struct LogState {
   std::mutex mutex;
   std::FILE* file = nullptr;
+  std::string path;
+  bool fileFailed = false;
   bool echo = true;
   bool verbose = false;
   std::string recent;
@@ -33,6 +43,14 @@ const char* LevelName(Log::Level level) {
   return "info";
 }
 
+// The length of the longest prefix of text no longer than limit that ends at a character boundary.
+size_t CharacterCut(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return text.size();
+  size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
 void TrimRecent(std::string& recent) {
   if (recent.size() <= kRecentLimit) return;
   // Drop whole lines from the front so the tail always starts at a line.
@@ -50,9 +68,39 @@ void Log::SetFile(const std::string& path) {
     std::fclose(s.file);
     s.file = nullptr;
   }
+  s.path = path;
+  s.fileFailed = false;
   if (path.empty()) return;
   s.file = std::fopen(path.c_str(), "a");
-  if (!s.file && s.echo) std::fprintf(stderr, "[error] Log: cannot open %s for appending\n", path.c_str());
+  if (!s.file) {
+    s.fileFailed = true;
+    if (s.echo) std::fprintf(stderr, "[error] Log: cannot open %s for appending\n", path.c_str());
+  }
+}
+
+void Log::SetFileLimit(uint64_t bytes) { fileLimit = bytes; }
+
+uint64_t Log::FileLimit() { return fileLimit; }
+
+std::string Log::Quote(std::string_view text, size_t limit) {
+  const size_t cut = CharacterCut(text, limit);
+  if (cut == text.size()) return std::string(text);
+  return fmt::format("{}... ({} more bytes)", text.substr(0, cut), text.size() - cut);
+}
+
+bool AppendCapped(std::FILE*& file, const std::string& path, std::string_view text, uint64_t limit) {
+  if (!file) file = std::fopen(path.c_str(), "a");
+  if (!file) return false;
+  std::fseek(file, 0, SEEK_END);  // an append-mode file's position is only its end after a write
+  const long size = std::ftell(file);
+  if (size > 0 && static_cast<uint64_t>(size) + text.size() > limit) {
+    std::fclose(file);
+    std::error_code error;
+    std::filesystem::rename(path, path + ".1", error);  // on failure the file is only begun afresh
+    file = std::fopen(path.c_str(), error ? "w" : "a");
+    if (!file) return false;
+  }
+  return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
 }
 
 void Log::SetEchoToStderr(bool echo) {
@@ -69,11 +117,13 @@ void Log::SetVerbose(bool verbose) {
 
 void Log::Write(Level level, std::string_view message) {
   std::string line;
-  line.reserve(message.size() + 12);
+  const size_t cut = CharacterCut(message, kLineLimit);
+  line.reserve(cut + 48);
   line += '[';
   line += LevelName(level);
   line += "] ";
-  line += message;
+  line += message.substr(0, cut);
+  if (cut < message.size()) line += fmt::format("... ({} more bytes)", message.size() - cut);
   line += '\n';
 
   LogState& s = State();
@@ -82,10 +132,9 @@ void Log::Write(Level level, std::string_view message) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
   }
-  if (s.file) {
+  if (!s.path.empty() && !s.fileFailed) {
     // Flushed per line: a killed process loses nothing already written.
-    std::fwrite(line.data(), 1, line.size(), s.file);
-    std::fflush(s.file);
+    if (!AppendCapped(s.file, s.path, line, fileLimit)) s.fileFailed = true;
   }
   s.recent += line;
   TrimRecent(s.recent);

@@ -189,6 +189,10 @@ TEST(CommandLine, RejectsBadCommandLinesWithOneLine) {
       {{"prefs", "set", "k", "float", "abc"}, "'abc' is not a float"},
       {{"prefs", "set", "k", "float", "inf"}, "is not a float"},
       {{"prefs", "set", "", "int", "1"}, "KEY is empty"},
+      // What was typed is echoed escaped, so a newline in it cannot split the message.
+      {{"--seed", "1\n2"}, "bad --seed '1\\n2'"},
+      {{"--bogus\nline"}, "unknown option '--bogus\\nline'"},
+      {{"stray\r\t\x01"}, "unexpected argument 'stray\\r\\t\\x01'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -11,6 +11,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include "engine/DataFolderLock.h"
+
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -169,6 +171,23 @@ TEST_F(PrefsToolTest, InspectionReadsAReadOnlyOrBusyStore) {
   EXPECT_EQ(set.err.find('\n'), set.err.size() - 1) << "one line: " << set.err;
   sqlite3_close(other);
   EXPECT_EQ(Prefs({"get", "Gold"}).out, "777\n");
+}
+
+TEST_F(PrefsToolTest, SetRefusesWhileAGameHoldsTheFolderAndReadsStillWork) {
+  ASSERT_EQ(Prefs({"set", "Gold", "float", "777"}).status, 0);
+  {
+    const engine::DataFolderLock game(dir.string(), "is in use by another copy of the game");
+    const auto before = Folder();
+    Result set = Prefs({"set", "Gold", "float", "1"});
+    EXPECT_EQ(set.status, 2);
+    EXPECT_EQ(set.err, "ringwarden: " + dir.string() +
+                           " is in use by the running game: quit it before changing its store; nothing was changed\n");
+    EXPECT_EQ(Prefs({"get", "Gold"}).out, "777\n");
+    EXPECT_EQ(Prefs({"dump"}).status, 0);
+    EXPECT_EQ(Folder(), before);
+  }
+  EXPECT_EQ(Prefs({"set", "Gold", "float", "1"}).status, 0);
+  EXPECT_EQ(Prefs({"get", "Gold"}).out, "1\n");
 }
 
 }  // namespace

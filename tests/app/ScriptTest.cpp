@@ -147,6 +147,17 @@ TEST(Script, ParseScriptKeepsLineNumbersAndStopsAtTheFirstBadLine) {
   EXPECT_EQ(script.error, "script line 2: unknown command 'this-is-no-command'");
 }
 
+TEST(Script, AByteOrderMarkStartingTheFileIsNotPartOfTheFirstCommand) {
+  std::istringstream marked("\xEF\xBB\xBF" "frames 2\nquit\n");
+  app::Script script = app::ParseScript(marked);
+  ASSERT_TRUE(script.Ok()) << script.error;
+  ASSERT_EQ(script.commands.size(), 2u);
+  EXPECT_EQ(script.commands[0].kind, app::ScriptCommand::Kind::Frames);
+  // Only at the very start: the same bytes later in the file are still a bad command.
+  std::istringstream later("frames 2\n\xEF\xBB\xBF" "quit\n");
+  EXPECT_NE(app::ParseScript(later).error.find("script line 2: unknown command"), std::string::npos);
+}
+
 TEST(Script, LoadScriptFileReportsFilesItCannotRead) {
   namespace fs = std::filesystem;
   std::string pattern = (fs::temp_directory_path() / "rw-script-XXXXXX").string();

@@ -116,6 +116,9 @@ TEST_F(BrokenContentTest, ContentTheGameCannotDoWithoutStopsItNamingTheFile) {
        R"(ATK line 1 ("ATK_RANGE"): "lvlupStartCoin" must be a whole number)"},
       {"Configs/Turret.json", edit("Configs/Turret.json", [](Json& d) { d.erase("SATELLITE"); }),
        R"(missing array "SATELLITE")"},
+      // A huge satellite count once made the first battle loop for ever.
+      {"Configs/Turret.json", edit("Configs/Turret.json", [](Json& d) { d["SATELLITE"][0]["startValue"] = 5000; }),
+       R"(SATELLITE line 0 ("FIREBALL_COUNT"): "startValue" is 5000, outside 0..100 for a count)"},
       {"Configs/TurretLock.json",
        edit("Configs/TurretLock.json", [](Json& d) { d["ATK"][1]["attSet"].push_back("NO_SUCH_LINE"); }),
        R"(ATK tier 1: no ATK line of Configs/Turret is named "NO_SUCH_LINE")"},

@@ -129,5 +129,32 @@ TEST_F(LogTest, LinesFromManyThreadsStayWhole) {
   EXPECT_EQ(lines, 800u);
 }
 
+// A damaged stored value of 20 MB once became a 20 MB line, and the file grew without a cap.
+TEST_F(LogTest, LongMessagesAreCutAndTheFileIsRotatedAtItsLimit) {
+  Log::SetFile(file.string());
+  Log::Warning("value {}", std::string(20'000'000, 'x'));
+  std::string text = FileText();
+  EXPECT_LT(text.size(), Log::kLineLimit + 64);
+  EXPECT_NE(text.find("more bytes)"), std::string::npos) << text.substr(0, 80);
+  // A cut never splits a character: a three-byte one straddling the limit stays whole or goes.
+  EXPECT_EQ(Log::Quote(std::string(199, 'a') + "\u20ac", 200), std::string(199, 'a') + "... (3 more bytes)");
+  EXPECT_EQ(Log::Quote("short"), "short");
+
+  Log::SetFile("");
+  fs::remove(file);
+  Log::SetFile(file.string());
+  Log::SetFileLimit(2000);
+  for (int i = 0; i < 400; ++i) Log::Info("line {}", i);
+  Log::SetFileLimit(5 * 1024 * 1024);
+  const fs::path older = file.string() + ".1";
+  ASSERT_TRUE(fs::exists(older));
+  EXPECT_LE(fs::file_size(file), 2000u);
+  EXPECT_LE(fs::file_size(older), 2000u);
+  text = FileText();
+  EXPECT_NE(text.find("[info] line 399\n"), std::string::npos) << "the newest line is in the current file";
+  Log::SetFile("");
+  fs::remove(older);
+}
+
 }  // namespace
 }  // namespace engine

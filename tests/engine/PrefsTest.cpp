@@ -9,6 +9,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -304,18 +305,71 @@ TEST_F(PrefsTest, CorruptDatabaseIsMovedAsideUntouched) {
   EXPECT_EQ(std::count(Log::Recent().begin(), Log::Recent().end(), '\n'), 1) << Log::Recent();
 }
 
-TEST_F(PrefsTest, ForeignSchemaIsMovedAside) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT); INSERT INTO prefs VALUES ('kept');", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+// Another program's database at our file name is set aside byte for byte (no table added, no journal
+// switch) and never read as ours; a file that is ours, even one cut short before its table was made,
+// is kept.
+TEST_F(PrefsTest, AnotherProgramsDatabaseIsSetAsideUnaltered) {
+  struct Case {
+    const char* what;
+    const char* sql;
+    const char* reason;  // empty: ours, adopted as it is
+  };
+  const Case cases[] = {
+      {"another schema", "CREATE TABLE prefs (name TEXT); INSERT INTO prefs VALUES ('kept');",
+       "its prefs table has other columns"},
+      {"other tables only", "CREATE TABLE scores (who TEXT, points INT); INSERT INTO scores VALUES ('ann', 3);",
+       "it holds table 'scores'"},
+      {"our table and others",
+       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+       "INSERT INTO prefs VALUES ('Gold', 'int', 5); CREATE TABLE notes (t TEXT); CREATE VIEW v AS SELECT 1;",
+       "it holds table 'notes' and 1 more"},
+      {"no tables yet (ours, cut short)", "PRAGMA user_version = 0;", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    // A page of its own, so that an empty schema still leaves a file with SQLite's header.
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (x); DROP TABLE t;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const std::string bytes = ReadBytes(path);
 
-  Prefs::Open(path);
-  EXPECT_EQ(DamagedFiles().size(), 1u);
-  Prefs::SetInt("x", 1);
-  EXPECT_EQ(Prefs::GetInt("x"), 1);
+    // Inspection refuses it and changes nothing.
+    const auto before = Folder();
+    if (*c.reason) {
+      ExpectStartupError([&] { Prefs::OpenReadOnly(path); },
+                         path + " is not a preference store (" + c.reason + "); nothing was changed");
+    } else {
+      Prefs::OpenReadOnly(path);
+      EXPECT_TRUE(Prefs::All().empty());
+    }
+    Prefs::Close();
+    EXPECT_EQ(Folder(), before);
+
+    Log::ClearRecent();
+    Prefs::Open(path);
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().starts_with("prefs.sqlite.foreign-")) aside.push_back(e.path());
+    EXPECT_TRUE(DamagedFiles().empty());
+    if (!*c.reason) {
+      EXPECT_TRUE(aside.empty());
+      EXPECT_TRUE(Prefs::SetInt("x", 1));
+      continue;
+    }
+    ASSERT_EQ(aside.size(), 1u) << "and no -wal or -shm of it";
+    EXPECT_EQ(ReadBytes(aside[0]), bytes) << "byte for byte";
+    EXPECT_EQ(std::count(Log::Recent().begin(), Log::Recent().end(), '\n'), 1) << Log::Recent();
+    EXPECT_NE(Log::Recent().find(aside[0].string()), std::string::npos) << Log::Recent();
+    EXPECT_NE(Log::Recent().find(c.reason), std::string::npos) << Log::Recent();
+    EXPECT_TRUE(Prefs::All().empty()) << "an empty store, not the other program's rows";
+    EXPECT_TRUE(Prefs::SetInt("x", 1));
+    EXPECT_EQ(Prefs::GetInt("x"), 1);
+    Prefs::Close();
+  }
 }
 
 // Another program holding the write lock, as a second copy of the game or a database browser would.
@@ -346,6 +400,55 @@ TEST_F(PrefsTest, AStoreLockedByAnotherProgramStopsTheGameAndIsLeftAlone) {
   Prefs::Open(path);
   EXPECT_EQ(Prefs::GetInt("Gold"), 777);
   EXPECT_TRUE(DamagedFiles().empty());
+}
+
+// Another program takes the lock while the game runs: the first refused write ends the writing, so
+// the file keeps the state of the last commit before it, and the reason is there for the game to
+// stop on.
+TEST_F(PrefsTest, AWriteRefusedMidSessionEndsTheWritingAndKeepsWhatWasCommitted) {
+  WriteStore();
+  Prefs::Open(path);
+  ASSERT_TRUE(Prefs::SetInt("Gold", 800));
+  EXPECT_EQ(Prefs::WriteFailure(), "");
+  {
+    OtherWriter other(path);
+    EXPECT_FALSE(Prefs::SetInt("Gold", 900));
+    EXPECT_EQ(Prefs::WriteFailure(), path + " cannot be written (it is in use by another program)");
+  }
+  // The lock is gone, but a session with a hole in it is not stored.
+  EXPECT_FALSE(Prefs::SetString("World", "3"));
+  EXPECT_FALSE(Prefs::DeleteKey("World"));
+  EXPECT_FALSE(Prefs::DeleteAll());
+  {
+    Prefs::Transaction t;
+    EXPECT_FALSE(Prefs::SetInt("Gem", 5));
+    EXPECT_FALSE(t.Commit());
+  }
+  Prefs::Close();
+  Prefs::Open(path);
+  EXPECT_EQ(Prefs::WriteFailure(), "") << "a reopened store writes again";
+  EXPECT_EQ(Prefs::GetInt("Gold"), 800);
+  EXPECT_EQ(Prefs::GetString("World"), "2");
+  EXPECT_FALSE(Prefs::HasKey("Gem"));
+
+  // A transaction begun while the lock is held commits nothing, even once it is free again.
+  {
+    auto other = std::make_unique<OtherWriter>(path);
+    Prefs::Transaction t;
+    other.reset();
+    {
+      Prefs::Transaction inner;
+      EXPECT_FALSE(Prefs::SetInt("Gold", 1));
+      EXPECT_FALSE(inner.Commit());
+    }
+    EXPECT_FALSE(Prefs::SetInt("Gem", 2));
+    EXPECT_FALSE(t.Commit());
+  }
+  EXPECT_NE(Prefs::WriteFailure(), "");
+  Prefs::Close();
+  Prefs::OpenReadOnly(path);
+  EXPECT_EQ(Prefs::GetInt("Gold"), 800);
+  EXPECT_FALSE(Prefs::HasKey("Gem"));
 }
 
 TEST_F(PrefsTest, AReadOnlyStoreStopsTheGameAndIsLeftAlone) {
@@ -434,7 +537,7 @@ TEST_F(PrefsTest, InspectionRefusesADamagedStoreAndLeavesItByteForByte) {
          sqlite3_exec(db, "CREATE TABLE scores (name TEXT)", nullptr, nullptr, nullptr);
          sqlite3_close(db);
        },
-       "is damaged (it has no prefs table)"},
+       "is not a preference store (it holds table 'scores')"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -454,5 +454,28 @@ TEST(RendererWindow, LetterboxesTheCanvasAndMapsThePointer) {
   EXPECT_GT(CountDifferent(image, 0, 350, 360, 400, kBackground), 100);
 }
 
+
+TEST_F(RendererTest, RecordingSaysWhetherTheFrameDiffersFromTheLastOne) {
+  auto frame = [&](Color fill, float clipWidth, const char* label) {
+    renderer.BeginRecording();
+    renderer.BeginFrame(kBackground);
+    renderer.PushClip({10, 10, clipWidth, 40});
+    renderer.FillRect({10, 10, 200, 40}, fill);
+    renderer.PopClip();
+    renderer.DrawText(label, {0, 100, 300, 40}, 24, Color::White(), TextAlign::Left, TextVAlign::Top);
+    return renderer.EndRecording();
+  };
+  const long drawn = renderer.FramesDrawn();
+  EXPECT_TRUE(frame(Color::White(), 100.2f, "12:00"));
+  EXPECT_FALSE(frame(Color::White(), 100.2f, "12:00"));
+  // A clip that grows by a fraction of a pixel covers the same pixels.
+  EXPECT_FALSE(frame(Color::White(), 100.3f, "12:00"));
+  EXPECT_TRUE(frame(Color::White(), 101.0f, "12:00"));
+  EXPECT_TRUE(frame(Color{1, 1, 0.99f, 1}, 101.0f, "12:00"));
+  EXPECT_TRUE(frame(Color{1, 1, 0.99f, 1}, 101.0f, "12:01"));
+  // Recording rasterises nothing.
+  EXPECT_EQ(renderer.FramesDrawn(), drawn);
+}
+
 }  // namespace
 }  // namespace engine

@@ -192,3 +192,20 @@ TEST_F(SpriteAnimationTest, DeactivatingRestoresTheRestPoseForTheNextUse) {
 }
 
 }  // namespace
+
+// A stored battle speed of 1e8 once made every frame many millions of cycles long: the cycle count
+// overflowed an int and the picture index ran outside the clip.
+TEST_F(SpriteAnimationTest, AHugeSpeedKeepsThePictureInsideItsClip) {
+  Build();
+  anim->SetBool("Walk", true);
+  for (float scale : {1e8f, 3e9f, 1e30f}) {
+    Time::timeScale = scale;
+    for (int i = 0; i < 5; ++i) {
+      Frames(1);
+      const float t = anim->normalizedTime();
+      EXPECT_TRUE(t >= 0 && t <= 1) << "speed " << scale << ": normalised time " << t;
+      EXPECT_TRUE(sprite->sprite == "E" || sprite->sprite == "E_Walk2") << "speed " << scale << ": " << sprite->sprite;
+    }
+  }
+  Time::timeScale = 1;
+}

@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/Time.h"
@@ -83,8 +84,10 @@ void Animator::Play(const std::string& state) { Enter(FindState(state)); }
 
 float Animator::normalizedTime() const {
   if (current == kNone || cycleLength <= 0) return 0;
-  float t = time / cycleLength;
-  return cycleLoops ? t - static_cast<float>(static_cast<int>(t)) : std::min(t, 1.0f);
+  const float t = time / cycleLength;
+  if (!std::isfinite(t)) return 0;
+  // floor, not a cast to int: a time far past INT_MAX cycles (a huge speed) must not overflow.
+  return cycleLoops ? std::clamp(t - std::floor(t), 0.0f, 1.0f) : std::clamp(t, 0.0f, 1.0f);
 }
 
 void Animator::CacheCurrent() {
@@ -151,7 +154,9 @@ void Animator::Update() {
   if (nextEventTime <= time && !RunDueEvents()) return;
   if (time >= cycleLength && cycleLength > 0) {
     if (cycleLoops) {
-      time -= cycleLength;
+      // A frame longer than many cycles (a huge game speed) wraps into the cycle at once.
+      time = std::fmod(time, cycleLength);
+      if (!std::isfinite(time)) time = 0;
       nextEvent = 0;
       CacheNextEvent();
     } else {

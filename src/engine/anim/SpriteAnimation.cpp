@@ -75,7 +75,9 @@ void SpriteAnimation::Update() {
 
   const float t = animator->normalizedTime();
   if (frames > 1) {
-    const int frame = std::min(static_cast<int>(t * static_cast<float>(frames)), frames - 1);
+    // Held in float before the cast: a time outside 0..1 must not become an index out of range.
+    const float at = std::isfinite(t) ? std::clamp(t, 0.0f, 1.0f) * static_cast<float>(frames) : 0.0f;
+    const int frame = std::min(static_cast<int>(at), frames - 1);
     if (frame != shownFrame) {
       shownFrame = frame;
       target->sprite = c.frames[static_cast<size_t>(frame)];

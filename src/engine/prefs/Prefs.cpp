@@ -46,6 +46,8 @@ struct Store {
   std::string path;  // empty for the in-memory store
   int transactionDepth = 0;
   uint64_t generation = 0;  // changes whenever a store is opened or closed
+  // Why the file refused a write; once set, nothing more is written until the store is reopened.
+  std::string writeFailure;
 };
 
 Store store;
@@ -93,6 +95,7 @@ void CloseStore() {
   store.db = nullptr;
   store.path.clear();
   store.transactionDepth = 0;
+  store.writeFailure.clear();
   ++store.generation;
 }
 
@@ -107,6 +110,7 @@ struct Failure {
   int code = SQLITE_OK;
   std::string reason;
   bool damaged = false;
+  bool foreign = false;  // a sound database of another program (damaged is set too)
 };
 
 bool IsDamageCode(int code) {
@@ -158,6 +162,61 @@ bool QuickCheck(sqlite3* db, Failure& failure) {
   return false;
 }
 
+// A name from another program's schema, fit for one log line.
+std::string SchemaName(const unsigned char* text) {
+  std::string name = text ? reinterpret_cast<const char*>(text) : "";
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  return Log::Quote(name, 60);
+}
+
+// Whether the database is a preference store: no schema at all (a fresh file, or one whose
+// creation was cut short) or our prefs table alone, with our three columns. Anything else belongs
+// to another program and must not be adopted. Reads only. hasPrefs tells whether the table is there.
+bool IsOurs(sqlite3* db, bool& hasPrefs, Failure& failure) {
+  hasPrefs = false;
+  sqlite3_stmt* stmt = nullptr;
+  if (!Prepare(db, "SELECT type, name FROM sqlite_master", &stmt, failure)) return false;
+  std::string other;
+  int others = 0;
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const std::string type = SchemaName(sqlite3_column_text(stmt, 0));
+    const std::string name = SchemaName(sqlite3_column_text(stmt, 1));
+    if (type == "table" && name == "prefs") {
+      hasPrefs = true;
+    } else if (!(type == "index" && name == "sqlite_autoindex_prefs_1")) {
+      if (others++ == 0) other = type + " '" + name + "'";
+    }
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) {
+    failure.code = rc;
+    failure.reason = "reading the schema: " + ErrorText(db, rc);
+    failure.damaged = IsDamageCode(rc);
+    return false;
+  }
+  if (others == 0 && hasPrefs) {
+    std::vector<std::string> columns;
+    stmt = nullptr;
+    if (!Prepare(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", &stmt, failure)) return false;
+    while (sqlite3_step(stmt) == SQLITE_ROW) columns.push_back(SchemaName(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    if (columns == std::vector<std::string>{"key", "type", "value"}) return true;
+    failure.reason = "its prefs table has other columns";
+  } else if (others > 0) {
+    failure.reason = others == 1 ? fmt::format("it holds {}", other)
+                                 : fmt::format("it holds {} and {} more", other, others - 1);
+  } else {
+    return true;
+  }
+  failure.code = SQLITE_ERROR;
+  failure.damaged = true;
+  failure.foreign = true;
+  return false;
+}
+
 // How a store is opened: by the game (read-write, write-ahead log, schema created, writability
 // checked) or for inspection (read-only, nothing in the file or its folder changed).
 enum class Mode { Game, Inspect };
@@ -185,21 +244,6 @@ bool PrepareStatements(sqlite3* db, Statements& st, Failure& failure) {
          Prepare(db, "DELETE FROM prefs WHERE key = ?1", &st.remove, failure) &&
          Prepare(db, "DELETE FROM prefs", &st.removeAll, failure) &&
          Prepare(db, "SELECT key, type, value FROM prefs ORDER BY key", &st.all, failure);
-}
-
-// The number of rows of a one-column count query, or -1 (failure set).
-int64_t Count(sqlite3* db, const char* sql, Failure& failure) {
-  sqlite3_stmt* stmt = nullptr;
-  if (!Prepare(db, sql, &stmt, failure)) return -1;
-  int rc = sqlite3_step(stmt);
-  int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
-  if (rc != SQLITE_ROW) {
-    failure.code = rc;
-    failure.reason = fmt::format("{}: {}", sql, ErrorText(db, rc));
-    failure.damaged = IsDamageCode(rc);
-  }
-  sqlite3_finalize(stmt);
-  return n;
 }
 
 // Takes the write lock and gives it back at once: a store that another program holds, or that
@@ -243,27 +287,20 @@ bool OpenStore(const std::string& path, Mode mode, bool noCompanions, Failure& f
       failure.reason = "open: the file is read-only";
       ok = false;
     }
-    // The check comes before the journal switch, which would rewrite the header of a damaged file.
-    ok = ok && QuickCheck(db, failure) && Exec(db, "PRAGMA journal_mode=WAL", failure) &&
+    // The checks come before the journal switch and the table creation, which would rewrite a
+    // damaged file or adopt another program's.
+    bool hasPrefs = false;
+    ok = ok && QuickCheck(db, failure) && IsOurs(db, hasPrefs, failure) &&
+         Exec(db, "PRAGMA journal_mode=WAL", failure) &&
          Exec(db, "PRAGMA synchronous=FULL", failure) && Exec(db, kSchema, failure) &&
          PrepareStatements(db, st, failure) && CheckWritable(db, failure);
   } else {
-    ok = QuickCheck(db, failure);
-    int64_t ours = ok ? Count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
-                              failure)
-                      : -1;
-    ok = ours >= 0;
-    if (ours == 0) {
-      int64_t others = Count(db, "SELECT count(*) FROM sqlite_master", failure);
+    bool hasPrefs = false;
+    ok = QuickCheck(db, failure) && IsOurs(db, hasPrefs, failure);
+    if (ok && !hasPrefs) {
       ok = false;
-      if (others == 0) {
-        failure.code = SQLITE_EMPTY;
-        failure.reason = "empty";
-      } else if (others > 0) {
-        failure.code = SQLITE_ERROR;
-        failure.reason = "it has no prefs table";
-        failure.damaged = true;
-      }
+      failure.code = SQLITE_EMPTY;
+      failure.reason = "empty";
     }
     ok = ok && PrepareStatements(db, st, failure);
   }
@@ -318,8 +355,9 @@ std::vector<std::string> ExistingCompanions(const std::string& path) {
 
 // Moves path and the companions it had before to a name that nothing has yet; companions that the
 // failed check itself created hold nothing of the player's and are removed. Empty on failure.
-std::string MoveAside(const std::string& path, const std::vector<std::string>& companions) {
-  const std::string base = path + ".damaged-" + UtcStamp();
+// label names the new file's kind ("damaged", "foreign").
+std::string MoveAside(const std::string& path, const std::vector<std::string>& companions, const char* label) {
+  const std::string base = path + "." + label + "-" + UtcStamp();
   auto taken = [](const std::string& name) {
     if (PathExists(name)) return true;
     for (const char* suffix : kCompanions) {
@@ -333,7 +371,7 @@ std::string MoveAside(const std::string& path, const std::vector<std::string>& c
   std::error_code ec;
   fs::rename(path, target, ec);
   if (ec) {
-    Log::Error("Prefs: cannot move the damaged store {} aside to {}: {}", path, target, ec.message());
+    Log::Error("Prefs: cannot move the {} store {} aside to {}: {}", label, path, target, ec.message());
     return "";
   }
   for (const char* suffix : kCompanions) {
@@ -405,6 +443,27 @@ void BindKey(sqlite3_stmt* stmt, const std::string& key) {
   sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
+// The first write the database refuses (held by another program past the busy timeout, disk
+// full, an I/O error) ends the writing: later writes would store a session with a hole in it, and a
+// transaction that lost a write must not commit the rest. The game stops on it; the store keeps
+// everything committed before.
+void WriteRefused(const std::string& what, int rc) {
+  if (!store.writeFailure.empty()) return;
+  const int primary = rc & 0xFF;
+  const std::string name = store.path.empty() ? std::string("the in-memory store") : store.path;
+  const std::string why = primary == SQLITE_BUSY || primary == SQLITE_LOCKED
+                              ? std::string("it is in use by another program")
+                              : ErrorText(store.db, rc);
+  store.writeFailure = fmt::format("{} cannot be written ({})", name, why);
+  // A debug-log note only: the one who stops the game tells the player.
+  Log::Info("Prefs: cannot write {}: {}; nothing more is written to this store", what, ErrorText(store.db, rc));
+}
+
+// True when writing has ended (see WriteRefused): the write is refused without reaching the file.
+bool WritingEnded() {
+  return !Active().writeFailure.empty();
+}
+
 // Runs the upsert with the value already bound to ?3.
 bool StepSet(const std::string& key, Prefs::Type type) {
   sqlite3_stmt* stmt = store.st.set;
@@ -412,7 +471,7 @@ bool StepSet(const std::string& key, Prefs::Type type) {
   sqlite3_bind_text(stmt, 2, kTypeNames[static_cast<int>(type)], -1, SQLITE_STATIC);
   int rc = sqlite3_step(stmt);
   if (rc == SQLITE_DONE) return true;
-  Log::Error("Prefs: cannot write {}: {}", key, ErrorText(store.db, rc));
+  WriteRefused(key, rc);
   return false;
 }
 
@@ -443,7 +502,7 @@ int64_t AbortAfterFromEnvironment() {
 std::string RefusalText(const std::string& path, const Failure& failure) {
   const int primary = failure.code & 0xFF;
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-    return fmt::format("{} is in use by another program (is the game already running?); nothing was changed", path);
+    return fmt::format("{} is in use by another program; nothing was changed", path);
   const bool exists = PathExists(path);
   const fs::path folder = fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path();
   if (exists && access(path.c_str(), W_OK) != 0) return fmt::format("{} is read-only; nothing was changed", path);
@@ -476,12 +535,15 @@ void Prefs::Open(const std::string& path) {
     // Only a file proven bad is moved aside; one that is merely locked or read-only holds the
     // player's progress and is left exactly as it is.
     if (!failure.damaged || !PathExists(path)) throw StartupError(RefusalText(path, failure));
-    std::string moved = MoveAside(path, companions);
+    // Another program's database is set aside as it is, never adopted: no table added, no journal
+    // switch.
+    const char* kind = failure.foreign ? "not a preference store" : "damaged";
+    std::string moved = MoveAside(path, companions, failure.foreign ? "foreign" : "damaged");
     if (moved.empty())
-      throw StartupError(fmt::format("{} is damaged ({}) and cannot be moved aside; nothing was changed", path,
+      throw StartupError(fmt::format("{} is {} ({}) and cannot be moved aside; nothing was changed", path, kind,
                                      failure.reason));
-    Log::Warning("Prefs: damaged store {} moved aside to {} ({}); starting a fresh store", path, moved,
-                 failure.reason);
+    Log::Warning("Prefs: {} is {} ({}); moved aside, untouched, to {}; starting an empty store", path, kind,
+                 failure.reason, moved);
     Failure fresh;
     if (!OpenStore(path, Mode::Game, true, fresh)) throw StartupError(RefusalText(path, fresh));
   }
@@ -499,6 +561,8 @@ void Prefs::OpenReadOnly(const std::string& path) {
                       OpenStore(path, Mode::Inspect, ExistingCompanions(path).empty(), failure);
   if (opened || failure.code == SQLITE_EMPTY) return;
   const int primary = failure.code & 0xFF;
+  if (failure.foreign)
+    throw StartupError(fmt::format("{} is not a preference store ({}); nothing was changed", path, failure.reason));
   if (failure.damaged)
     throw StartupError(fmt::format("{} is damaged ({}); nothing was changed", path, failure.reason));
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
@@ -515,6 +579,11 @@ int Prefs::GetInt(const std::string& key, int defaultValue) {
   return FindTyped(key, Type::Int) ? ColumnInt(store.st.get, 1) : defaultValue;
 }
 
+int64_t Prefs::GetInt64(const std::string& key, int64_t defaultValue) {
+  StatementUse use(Active().st.get);
+  return FindTyped(key, Type::Int) ? sqlite3_column_int64(store.st.get, 1) : defaultValue;
+}
+
 float Prefs::GetFloat(const std::string& key, float defaultValue) {
   StatementUse use(Active().st.get);
   return FindTyped(key, Type::Float) ? ColumnFloat(store.st.get, 1) : defaultValue;
@@ -526,6 +595,7 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
 }
 
 bool Prefs::SetInt(const std::string& key, int value) {
+  if (WritingEnded()) return false;
   bool written = false;
   {
     StatementUse use(Active().st.set);
@@ -536,6 +606,7 @@ bool Prefs::SetInt(const std::string& key, int value) {
 }
 
 bool Prefs::SetFloat(const std::string& key, float value) {
+  if (WritingEnded()) return false;
   bool written = false;
   {
     StatementUse use(Active().st.set);
@@ -547,6 +618,7 @@ bool Prefs::SetFloat(const std::string& key, float value) {
 }
 
 bool Prefs::SetString(const std::string& key, const std::string& value) {
+  if (WritingEnded()) return false;
   bool written = false;
   {
     StatementUse use(Active().st.set);
@@ -563,23 +635,25 @@ bool Prefs::HasKey(const std::string& key) {
 }
 
 bool Prefs::DeleteKey(const std::string& key) {
+  if (WritingEnded()) return false;
   int rc = SQLITE_OK;
   {
     StatementUse use(Active().st.remove);
     BindKey(store.st.remove, key);
     rc = sqlite3_step(store.st.remove);
   }
-  if (rc != SQLITE_DONE) Log::Error("Prefs: cannot delete {}: {}", key, ErrorText(store.db, rc));
+  if (rc != SQLITE_DONE) WriteRefused("the deletion of " + key, rc);
   return AfterWrite(rc == SQLITE_DONE);
 }
 
 bool Prefs::DeleteAll() {
+  if (WritingEnded()) return false;
   int rc = SQLITE_OK;
   {
     StatementUse use(Active().st.removeAll);
     rc = sqlite3_step(store.st.removeAll);
   }
-  if (rc != SQLITE_DONE) Log::Error("Prefs: cannot delete all keys: {}", ErrorText(store.db, rc));
+  if (rc != SQLITE_DONE) WriteRefused("the deletion of every key", rc);
   return AfterWrite(rc == SQLITE_DONE);
 }
 
@@ -628,14 +702,14 @@ Prefs::Transaction::Transaction() {
   depth = store.transactionDepth + 1;
   generation = store.generation;
   if (depth == 1) {
-    // The write lock up front, so the first write cannot find a newer snapshot; a deferred begin,
-    // which cannot fail on a lock, keeps the writes together should another program hold it now.
-    char* message = nullptr;
-    if (sqlite3_exec(store.db, "BEGIN IMMEDIATE", nullptr, nullptr, &message) != SQLITE_OK) {
-      Log::Warning("Prefs: BEGIN IMMEDIATE: {}; beginning a deferred transaction", message ? message : "");
-      Run("BEGIN");
+    // The write lock up front, so the first write cannot find a newer snapshot. Held by another
+    // program past the busy timeout, the writes cannot be stored: writing ends, and a deferred
+    // begin keeps the bookkeeping (and the reads inside) as they would be.
+    if (!WritingEnded()) {
+      const int rc = sqlite3_exec(store.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) WriteRefused("a transaction", rc);
     }
-    sqlite3_free(message);
+    if (sqlite3_get_autocommit(store.db)) Run("BEGIN");
   } else {
     Run("SAVEPOINT " + SavepointName(depth));
   }
@@ -666,8 +740,13 @@ bool Prefs::Transaction::Commit() {
   }
   finished = true;
   store.transactionDepth = depth - 1;
-  if (depth > 1) return Run("RELEASE " + SavepointName(depth));
-  if (Run("COMMIT")) return true;
+  if (depth > 1) return Run("RELEASE " + SavepointName(depth)) && store.writeFailure.empty();
+  // A transaction that lost a write stores none of them.
+  if (store.writeFailure.empty()) {
+    const int rc = sqlite3_exec(store.db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    WriteRefused("a transaction's commit", rc);
+  }
   // A failed commit may leave the transaction open; the writes are undone either way.
   if (!sqlite3_get_autocommit(store.db)) Run("ROLLBACK");
   return false;
@@ -679,6 +758,10 @@ void Prefs::SetWriteObserver(std::function<void(int64_t)> observer) {
 
 int64_t Prefs::WriteCount() {
   return hooks.count;
+}
+
+std::string Prefs::WriteFailure() {
+  return store.writeFailure;
 }
 
 }  // namespace engine

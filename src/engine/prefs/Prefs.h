@@ -2,9 +2,10 @@
 // The preference store: a persistent key-value store of ints, floats and texts on SQLite.
 // Outside a transaction every write is its own committed transaction before the call returns
 // (write-ahead log, full sync); a Transaction groups several writes into one commit. A damaged
-// database is moved aside (never overwritten) with a debug-log line, and the game continues with a
-// fresh store. An intact store that cannot be written is never moved aside: opening it stops the
-// game with a StartupError instead of a session whose progress would be lost. Without Open the
+// database, or another program's, is moved aside (never altered) with a debug-log line, and the game
+// continues with a fresh store. An intact store that cannot be written is never moved aside: opening
+// it stops the game with a StartupError instead of a session whose progress would be lost; a write
+// it refuses later ends the writing (WriteFailure), and the game stops on that. Without Open the
 // store lives in memory.
 
 #include <cstdint>
@@ -26,15 +27,18 @@ class Prefs {
   };
 
   // Opens (creating) the store at path for reading and writing; closes any store open before.
-  // A damaged file (not an SQLite database, fails the quick check, foreign schema) is renamed to
-  // path + ".damaged-YYYYMMDD-HHMMSS" (with its -wal/-shm) and a fresh store is created.
+  // A damaged file (not an SQLite database, fails the quick check) is renamed to
+  // path + ".damaged-YYYYMMDD-HHMMSS" (with its -wal/-shm), and a sound database that is not a
+  // preference store (any table, index, view or trigger besides our prefs table, or a prefs table
+  // of other columns) to path + ".foreign-YYYYMMDD-HHMMSS", untouched; a fresh store is created.
   // Throws StartupError, naming the file and leaving it as it was, when the store is intact but
   // cannot be written (a read-only file or folder), is locked by another program, cannot be
   // created, or is damaged but cannot be moved aside. The store then lives in memory.
   static void Open(const std::string& path);
   // Opens the store at path for inspection: read-only, no journal switch, no table creation, no
-  // file created or moved aside. A missing or empty file reads as an empty store. Throws
-  // StartupError naming the file when it is damaged, not a preference store, or cannot be read.
+  // file created or moved aside; a running game's store reads as it was at its last commit. A
+  // missing or empty file reads as an empty store. Throws StartupError naming the file when it is
+  // damaged, not a preference store, or cannot be read.
   static void OpenReadOnly(const std::string& path);
   // Closes the file, rolling back an unfinished transaction; the store falls back to an empty
   // in-memory one.
@@ -42,9 +46,13 @@ class Prefs {
 
   // A key that is missing, or stored with another type, gives the default.
   static int GetInt(const std::string& key, int defaultValue = 0);
+  // The stored integer whole, as 64 bits: GetInt wraps one outside int's range.
+  static int64_t GetInt64(const std::string& key, int64_t defaultValue = 0);
   static float GetFloat(const std::string& key, float defaultValue = 0.0f);
   static std::string GetString(const std::string& key, const std::string& defaultValue = "");
-  // The writes return false (with a debug-log line) when the database refused them.
+  // The writes return false (with a debug-log line) when the database refused them. The first
+  // refusal ends the writing until the store is reopened: every later write returns false at once
+  // and every transaction rolls back, so the file keeps the state of the last commit before it.
   static bool SetInt(const std::string& key, int value);
   static bool SetFloat(const std::string& key, float value);
   static bool SetString(const std::string& key, const std::string& value);
@@ -68,7 +76,8 @@ class Prefs {
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     // Commits (outermost) or hands the writes to the enclosing transaction. False (logged) when
-    // the database refused the commit: the writes are then rolled back.
+    // the database refused the commit or writing has ended (WriteFailure): the writes are then
+    // rolled back.
     bool Commit();
 
    private:
@@ -90,6 +99,10 @@ class Prefs {
   // a store opened by Open ends the process with _exit(0) right after write N, as a kill would.
   static void SetWriteObserver(std::function<void(int64_t write)> observer);
   static int64_t WriteCount();
+
+  // Empty while writing goes on; after a refused write, one line saying which file could not be
+  // written and why (e.g. "... cannot be written (it is in use by another program)").
+  static std::string WriteFailure();
 };
 
 }  // namespace engine

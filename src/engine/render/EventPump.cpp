@@ -12,6 +12,7 @@ PlatformEvents EventPump::Pump(const Renderer& renderer) {
   if (renderer.IsOffscreen() || !SDL_WasInit(SDL_INIT_EVENTS)) return result;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    result.any = true;
     Input::HandleSdlEvent(event);
     switch (event.type) {
       case SDL_QUIT:

@@ -15,6 +15,9 @@ struct PlatformEvents {
   bool hidden = false;        // minimised, hidden, or in the background
   bool shown = false;         // restored or back in the foreground
   bool lowMemory = false;
+  // Any event at all (input, expose, resize...): the window draws this frame even if the scene
+  // would draw the same as last time, since the window system may have lost the picture.
+  bool any = false;
 };
 
 class EventPump {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include <SDL.h>
@@ -49,6 +51,29 @@ struct Renderer::Impl {
   std::vector<Rect> clips;
   Rect visible = kCanvas;  // the clip in force, for culling
   bool clipEmpty = false;
+  // Change detection: the frame being noted, and the one last kept.
+  bool recording = false;
+  std::vector<unsigned char> noted, kept;
+  long framesDrawn = 0;
+
+  // Appends the bytes of plain values (every field is noted, so equal bytes mean an equal frame).
+  template <typename... T>
+  void Note(const T&... values) {
+    (NoteOne(values), ...);
+  }
+  template <typename T>
+  void NoteOne(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    noted.insert(noted.end(), bytes, bytes + sizeof(T));
+  }
+  void NoteOne(std::string_view utf8) {
+    NoteOne(utf8.size());
+    noted.insert(noted.end(), utf8.begin(), utf8.end());
+  }
+  void NoteOne(const TextOptions& o) {
+    Note(o.align, o.valign, o.bold, o.wrap, o.outline, o.outlineColor, o.bestFit, o.minSize, o.lineSpacing);
+  }
 
   float Feather() const { return 1.0f / pixelScale; }
 
@@ -133,6 +158,10 @@ void Renderer::Close() {
   d.clips.clear();
   d.clipEmpty = false;
   d.pixelScale = 1;
+  d.recording = false;
+  d.noted.clear();
+  d.kept.clear();
+  d.framesDrawn = 0;
 }
 
 bool Renderer::OpenWindow(const std::string& title, int width, int height) {
@@ -204,6 +233,14 @@ void Renderer::BeginFrame(Color clear) {
   Impl& d = *impl;
   if (!d.renderer) return;
   d.UpdatePixelScale();
+  if (d.recording) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(d.renderer, &w, &h);
+    d.Note('B', clear, d.pixelScale, w, h);
+    d.clips.clear();
+    return;
+  }
+  ++d.framesDrawn;
   d.clips.clear();
   d.ApplyClip();
   if (d.window && d.HasLetterbox()) {
@@ -274,6 +311,23 @@ bool Renderer::SavePNG(const std::string& path) {
   return ok;
 }
 
+void Renderer::BeginRecording() {
+  impl->noted.clear();
+  impl->recording = true;
+}
+
+bool Renderer::EndRecording() {
+  Impl& d = *impl;
+  d.recording = false;
+  const bool changed = d.noted != d.kept;
+  if (changed) d.kept.swap(d.noted);
+  return changed;
+}
+
+long Renderer::FramesDrawn() const {
+  return impl->framesDrawn;
+}
+
 Vector2 Renderer::WindowToLogical(int x, int y) const {
   const Impl& d = *impl;
   if (!d.window || !d.renderer) return {static_cast<float>(x), static_cast<float>(y)};
@@ -320,6 +374,11 @@ void Renderer::DrawTexture(const Texture& texture, const Rect& src, const Rect& 
 void Renderer::DrawTextureImpl(const Texture& texture, const Rect* src, const Rect& dst, float angleDegrees,
                                Vector2 pivot01, Color tint, bool flipX, bool flipY) {
   Impl& d = *impl;
+  if (d.recording) {
+    d.Note('T', &texture, texture.handle, src != nullptr, src ? *src : Rect{}, dst, angleDegrees, pivot01, tint, flipX,
+           flipY);
+    return;
+  }
   if (!d.CanDraw() || !texture.handle || tint.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
   // A turned rectangle stays within w + h of its corners, whatever the pivot.
   float reach = angleDegrees == 0 ? 0 : dst.w + dst.h;
@@ -347,6 +406,10 @@ void Renderer::DrawTextureImpl(const Texture& texture, const Rect* src, const Re
 }
 
 void Renderer::FillRect(const Rect& rect, Color color) {
+  if (impl->recording) {
+    impl->Note('F', rect, color);
+    return;
+  }
   Impl& d = *impl;
   if (!d.CanDraw() || color.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
   SDL_SetRenderDrawColor(d.renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
@@ -355,6 +418,10 @@ void Renderer::FillRect(const Rect& rect, Color color) {
 }
 
 void Renderer::DrawRect(const Rect& rect, Color color, float thickness) {
+  if (impl->recording) {
+    impl->Note('R', rect, color, thickness);
+    return;
+  }
   Impl& d = *impl;
   if (!d.CanDraw() || color.a <= 0 || rect.w <= 0 || rect.h <= 0 || thickness <= 0) return;
   float t = std::min(thickness, std::min(rect.w, rect.h) * 0.5f);
@@ -368,6 +435,10 @@ void Renderer::DrawRect(const Rect& rect, Color color, float thickness) {
 }
 
 void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
+  if (impl->recording) {
+    impl->Note('O', rect, radius, color);
+    return;
+  }
   Impl& d = *impl;
   if (!d.CanDraw() || !Touches(d.visible, rect.x, rect.y, rect.x + rect.w, rect.y + rect.h)) return;
   if (radius < 0.5f) {
@@ -380,6 +451,10 @@ void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
 }
 
 void Renderer::FillCircle(Vector2 center, float radius, Color color) {
+  if (impl->recording) {
+    impl->Note('C', center, radius, color);
+    return;
+  }
   Impl& d = *impl;
   if (!d.CanDraw() || !Touches(d.visible, center.x - radius, center.y - radius, center.x + radius, center.y + radius)) {
     return;
@@ -390,6 +465,10 @@ void Renderer::FillCircle(Vector2 center, float radius, Color color) {
 }
 
 void Renderer::DrawRing(Vector2 center, float radius, float thickness, Color color) {
+  if (impl->recording) {
+    impl->Note('G', center, radius, thickness, color);
+    return;
+  }
   Impl& d = *impl;
   float reach = radius + thickness;
   if (!d.CanDraw() || !Touches(d.visible, center.x - reach, center.y - reach, center.x + reach, center.y + reach)) {
@@ -401,6 +480,10 @@ void Renderer::DrawRing(Vector2 center, float radius, float thickness, Color col
 }
 
 void Renderer::DrawLine(Vector2 a, Vector2 b, Color color, float thickness) {
+  if (impl->recording) {
+    impl->Note('L', a, b, color, thickness);
+    return;
+  }
   Impl& d = *impl;
   float reach = thickness;
   if (!d.CanDraw() || !Touches(d.visible, std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
@@ -424,6 +507,13 @@ void Renderer::SubmitShapes() {
 void Renderer::PushClip(const Rect& rect) {
   Impl& d = *impl;
   d.clips.push_back(Intersect(d.clips.empty() ? kCanvas : d.clips.back(), rect));
+  if (d.recording) {
+    // The clip in whole px, as it is applied: a bar that grows by a fraction of a pixel clips the
+    // same pixels until it crosses the next one.
+    const Rect& c = d.clips.back();
+    d.Note('P', std::lround(c.x), std::lround(c.y), std::lround(c.x + c.w), std::lround(c.y + c.h));
+    return;
+  }
   if (d.renderer) d.ApplyClip();
 }
 
@@ -431,6 +521,10 @@ void Renderer::PopClip() {
   Impl& d = *impl;
   if (d.clips.empty()) return;
   d.clips.pop_back();
+  if (d.recording) {
+    d.Note('p');
+    return;
+  }
   if (d.renderer) d.ApplyClip();
 }
 
@@ -465,6 +559,10 @@ void Renderer::DrawText(std::string_view utf8, const Rect& box, int sizePx, Colo
 }
 
 void Renderer::DrawText(std::string_view utf8, const Rect& box, int sizePx, Color color, const TextOptions& options) {
+  if (impl->recording) {
+    impl->Note('X', utf8, box, sizePx, color, options);
+    return;
+  }
   Impl& d = *impl;
   if (!d.CanDraw() || !d.text) return;
   d.text->Draw(utf8, box, sizePx, color, options, d.pixelScale);

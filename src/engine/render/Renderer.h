@@ -86,6 +86,15 @@ class Renderer {
                 TextVAlign valign, bool bold = false, bool wrap = false, float outline = 0);
   void DrawText(std::string_view utf8, const Rect& box, int sizePx, Color color, const TextOptions& options);
 
+  // Change detection, so that an unchanged screen costs neither rasterising nor presenting. Between
+  // BeginRecording and EndRecording the drawing calls only note what they would draw (textures,
+  // rects, colours, texts, clips). EndRecording keeps that frame and says whether it differs from
+  // the one kept before.
+  void BeginRecording();
+  bool EndRecording();
+  // Frames rasterised (BeginFrame outside a recording) since the renderer opened.
+  long FramesDrawn() const;
+
   // Sizes of the bounded text caches, for tests and profiling.
   size_t CachedTextLayouts() const;
   size_t CachedTextRuns() const;

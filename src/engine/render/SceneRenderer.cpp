@@ -81,4 +81,12 @@ void SceneRenderer::Draw(Renderer& renderer) {
   DrawInterface(renderer);
 }
 
+bool SceneRenderer::DrawIfChanged(Renderer& renderer, bool force) {
+  renderer.BeginRecording();
+  Draw(renderer);
+  if (!renderer.EndRecording() && !force) return false;
+  Draw(renderer);
+  return true;
+}
+
 }  // namespace engine

@@ -9,6 +9,10 @@ class Renderer;
 class SceneRenderer {
  public:
   static void Draw(Renderer& renderer);
+  // The window's frame: walks the scene noting what it would draw, and rasterises only when that
+  // differs from the frame last drawn, or when forced (the window was exposed or resized, input
+  // arrived). True when it drew: then the caller presents.
+  static bool DrawIfChanged(Renderer& renderer, bool force);
   // Called after the world and before the interface: the battle draws bars and effects here.
   static inline void (*worldOverlay)(Renderer&) = nullptr;
 };

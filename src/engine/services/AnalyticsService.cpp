@@ -55,6 +55,9 @@ bool WriteLine(const nlohmann::ordered_json& line) {
     FileFailed(s, "no data folder is set");
     return false;
   }
+  // Invalid UTF-8 in a name is replaced rather than thrown: an event is never worth a crash.
+  std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  text += '\n';
   if (!s.file) {
     s.file = std::fopen(AnalyticsService::FilePath().c_str(), "a");
     if (!s.file) {
@@ -62,10 +65,8 @@ bool WriteLine(const nlohmann::ordered_json& line) {
       return false;
     }
   }
-  // Invalid UTF-8 in a name is replaced rather than thrown: an event is never worth a crash.
-  std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  text += '\n';
-  if (std::fwrite(text.data(), 1, text.size(), s.file) != text.size() || std::fflush(s.file) != 0) {
+  // Kept under the logs' size: past it the file moves to analytics.jsonl.1 and a new one begins.
+  if (!AppendCapped(s.file, AnalyticsService::FilePath(), text, Log::FileLimit())) {
     FileFailed(s, fmt::format("cannot write {}: {}", AnalyticsService::FilePath(), std::strerror(errno)));
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -507,17 +508,17 @@ void EnemyController::Die() {
     gm->currentKilledBoss += 1;
     const float bossBonus = BattleValues::CoinLine(3);
     if (bossBonus > 0) {
-      const int amount = static_cast<int>(bossBonus);
+      const int amount = Numbers::WholeIn(bossBonus, 0, std::numeric_limits<int>::max());
       gm->GenerateBonus(amount, "Boss Killed Bonus: +" + NumberFormat::Amount(amount), GiftItem::TYPE::GOLD);
     }
     if (gm->enemyGenerator) gm->enemyGenerator->bossKilled.Emit();
   }
   if (gm->currentKilledEnemy % 100 == 0 && BattleValues::CoinLine(2) > 0) {
-    const int amount = static_cast<int>(BattleValues::CoinLine(2));
+    const int amount = Numbers::WholeIn(BattleValues::CoinLine(2), 0, std::numeric_limits<int>::max());
     gm->GenerateBonus(amount, "Enemies Killed Bonus: +" + NumberFormat::Amount(amount), GiftItem::TYPE::GOLD);
   }
   if (gm->currentKilledEnemy % 50 == 0) {
-    const int amount = static_cast<int>(ResearchValues::Get("COIN_PER_50_KILL", 0));
+    const int amount = Numbers::WholeIn(ResearchValues::Get("COIN_PER_50_KILL", 0), 0, std::numeric_limits<int>::max());
     if (amount > 0) gm->GenerateBonus(amount, "Enemies Killed Bonus: +" + NumberFormat::Amount(amount), GiftItem::TYPE::COIN);
   }
 

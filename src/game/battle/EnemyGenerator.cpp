@@ -2,6 +2,7 @@
 #include "game/battle/EnemyGenerator.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -15,12 +16,15 @@
 #include "game/battle/EnemyController.h"
 #include "game/core/EnemiesInfoController.h"
 #include "game/core/GameManager.h"
+#include "game/core/Numbers.h"
 #include "game/core/ResearchValues.h"
 #include "game/research/ResearchLabData.h"
 #include "game/services/AudioManager.h"
 #include "game/tutorial/TutorialController.h"
 
 namespace {
+// A bonus or a start amount from the data, held to int: a value past it would be an undefined cast.
+constexpr int kMostAmount = std::numeric_limits<int>::max();
 
 bool IsPlaying() { return GameManager::instance && GameManager::instance->currentState == GAME_STATE::PLAYING; }
 
@@ -62,8 +66,8 @@ void EnemyGenerator::InitLevel() {
   const EnemyInWorld* level = CurrentLevel();
   if (!level) engine::Log::Error("EnemyGenerator: world {} has no wave plan; no enemy will come", currentWorld);
   if (gm)
-    gm->currentCoin = static_cast<float>((level ? level->startCoin : 0) +
-                                         static_cast<int>(ResearchValues::Get("START_COIN", 0)));
+    gm->currentCoin = static_cast<float>(static_cast<double>(level ? level->startCoin : 0) +
+                                         Numbers::WholeIn(ResearchValues::Get("START_COIN", 0), 0, kMostAmount));
 
   StopAllRoutines();
   turnRoutine = {};
@@ -138,17 +142,17 @@ void EnemyGenerator::PayWaveBonuses() {
   if (!gm) return;
   const float lineGold = BattleValues::CoinLine(4);
   if (lineGold > 0) {
-    const int amount = static_cast<int>(lineGold);
+    const int amount = Numbers::WholeIn(lineGold, 0, kMostAmount);
     gm->GenerateBonus(amount, "+" + NumberFormat::Amount(amount) + " GOLD", GiftItem::TYPE::GOLD);
   }
-  const int researchCoins = static_cast<int>(ResearchValues::Get("COIN_PER_WAVE", 0));
+  const int researchCoins = Numbers::WholeIn(ResearchValues::Get("COIN_PER_WAVE", 0), 0, kMostAmount);
   if (researchCoins > 0) gm->GenerateBonus(researchCoins, "+" + NumberFormat::Amount(researchCoins) + " FOOD", GiftItem::TYPE::COIN);
   if (BattleValues::CardInSet("GOLD_BONUS")) {
-    const int amount = static_cast<int>(BattleValues::CardValue("GOLD_BONUS"));
+    const int amount = Numbers::WholeIn(BattleValues::CardValue("GOLD_BONUS"), 0, kMostAmount);
     if (amount > 0) gm->GenerateBonus(amount, "+" + NumberFormat::Amount(amount) + " GOLD", GiftItem::TYPE::GOLD);
   }
   if (BattleValues::CardInSet("COIN_BONUS")) {
-    const int amount = static_cast<int>(BattleValues::CardValue("COIN_BONUS"));
+    const int amount = Numbers::WholeIn(BattleValues::CardValue("COIN_BONUS"), 0, kMostAmount);
     if (amount > 0) gm->GenerateBonus(amount, "+" + NumberFormat::Amount(amount) + " FOOD", GiftItem::TYPE::COIN);
   }
   const float doubleRate = ResearchLabData::instance ? ResearchLabData::instance->getWaveCrystalDoubleRate() : 0.0f;

@@ -4,6 +4,7 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "game/core/Numbers.h"
 
 void SortingLayerBaseOnYAxis::Awake() { CollectSprites(); }
 
@@ -18,8 +19,11 @@ void SortingLayerBaseOnYAxis::CollectSprites() {
 }
 
 int SortingLayerBaseOnYAxis::OrderFor(int defaultOrder, float y) const {
-  // Truncation towards zero, like the integer part of the product.
-  return defaultOrder - static_cast<int>(y * static_cast<float>(offset));
+  // Truncation towards zero, like the integer part of the product; held to the orders a sprite can
+  // take, as a far-off or non-finite position must not overflow the cast.
+  constexpr int kMostShift = 1 << 20;
+  const float shift = y * static_cast<float>(offset);
+  return defaultOrder - (std::isnan(shift) ? 0 : Numbers::WholeIn(shift, -kMostShift, kMostShift));
 }
 
 void SortingLayerBaseOnYAxis::SetOrders(float y) {

@@ -12,6 +12,7 @@
 #include "game/cards/CardsJsonFields.h"
 #include "game/quests/DailyQuestsController.h"
 #include "game/core/EnumNames.h"
+#include "game/core/Numbers.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void CardItemModel::AddCard() {
     UnlockCard();
     return;
   }
-  ++cardsCollectedCurrentNum;
+  cardsCollectedCurrentNum = Numbers::AddCount(cardsCollectedCurrentNum, 1);
   Save();
 }
 

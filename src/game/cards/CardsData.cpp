@@ -24,6 +24,9 @@
 #include "game/ui/framework/Toast.h"
 
 namespace {
+// Whole stored ints, read without wrapping; the checks below hold them to their own ranges.
+constexpr int kLeast = INT_MIN;
+constexpr int kMost = INT_MAX;
 
 // Far more sets than any screen offers: a larger stored count is damage, not progress.
 constexpr int kMaxSets = 100;
@@ -79,31 +82,31 @@ void CardsData::LoadCardsData() {
   }
   ReadRules();
 
-  if (engine::Prefs::GetInt(slotsKey, startSlot) < 0)
+  if (StoredValues::GetIntIn(slotsKey, startSlot, kLeast, kMost) < 0)
     engine::Log::Warning("CardsData: \"{}\" is negative; using {}", slotsKey, startSlot);
   currentCardsSlots = GetCardsSlots();
 
-  currentSetsUnlocked = engine::Prefs::GetInt(setsUnlockedKey, setCount);
+  currentSetsUnlocked = StoredValues::GetIntIn(setsUnlockedKey, setCount, kLeast, kMost);
   if (currentSetsUnlocked < 1 || currentSetsUnlocked > kMaxSets) {
     if (currentSetsUnlocked != setCount)
       engine::Log::Warning("CardsData: \"{}\" is {}; using {}", setsUnlockedKey, currentSetsUnlocked, setCount);
     currentSetsUnlocked = std::clamp(setCount, 0, kMaxSets);
   }
-  currentSetChoosed = engine::Prefs::GetInt(setChoosedKey, 1);
+  currentSetChoosed = StoredValues::GetIntIn(setChoosedKey, 1, kLeast, kMost);
   if (currentSetChoosed < 1 || currentSetChoosed > std::max(currentSetsUnlocked, 1)) {
     engine::Log::Warning("CardsData: \"{}\" is {}, not a set; using set 1", setChoosedKey, currentSetChoosed);
     currentSetChoosed = 1;
   }
 
   const int lastDropLevel = std::max(static_cast<int>(cardLockConfig.size()) - 1, 0);
-  cardsToDropUnlockLevel = engine::Prefs::GetInt(dropLevelKey, 0);
+  cardsToDropUnlockLevel = StoredValues::GetIntIn(dropLevelKey, 0, kLeast, kMost);
   if (cardsToDropUnlockLevel < 0 || cardsToDropUnlockLevel > lastDropLevel) {
     const int used = std::clamp(cardsToDropUnlockLevel, 0, lastDropLevel);
     engine::Log::Warning("CardsData: \"{}\" is {}, outside the file's drop levels; using {}", dropLevelKey,
                          cardsToDropUnlockLevel, used);
     cardsToDropUnlockLevel = used;
   }
-  cardsToDropUnlockPoints = engine::Prefs::GetInt(dropPointsKey, 0);
+  cardsToDropUnlockPoints = StoredValues::GetIntIn(dropPointsKey, 0, kLeast, kMost);
   if (cardsToDropUnlockPoints < 0) {
     engine::Log::Warning("CardsData: \"{}\" is negative; using 0", dropPointsKey);
     cardsToDropUnlockPoints = 0;
@@ -323,7 +326,7 @@ bool CardsData::UpgradeCard(const std::string& cardName) {
 // Slots -----------------------------------------------------------------------------------------
 
 int CardsData::GetCardsSlots() const {
-  const int slots = engine::Prefs::GetInt(slotsKey, startSlot);
+  const int slots = StoredValues::GetIntIn(slotsKey, startSlot, kLeast, kMost);
   return slots < 0 ? startSlot : slots;
 }
 

@@ -69,7 +69,7 @@ float CardsJsonFields::TextNumber(const nlohmann::ordered_json& object, std::str
   const std::string text = value->is_string() ? value->get<std::string>() : value->dump();
   std::optional<float> parsed = NumberFormat::ParseFloat(text);
   if (!parsed || !std::isfinite(*parsed)) {
-    engine::Log::Warning("CardsData: {} \"{}\" is \"{}\", not a number; using 0", where, key, text);
+    engine::Log::Warning("CardsData: {} \"{}\" is \"{}\", not a number; using 0", where, key, engine::Log::Quote(text));
     return 0;
   }
   return *parsed;

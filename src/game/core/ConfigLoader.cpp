@@ -176,6 +176,35 @@ std::optional<Enemy::AttackType> ReadAttackType(const Json& record) {
   return std::nullopt;
 }
 
+// Values no balance could mean: they overflow the formulas or, for a count, make the battle build
+// objects without end (a huge satellite count once looped the first battle for ever).
+constexpr double kMostLineValue = 1e15;
+constexpr double kMostCount = 100;
+void CheckLineRanges(const UpgradeItemData& line, RecordReader& r) {
+  const std::pair<const char*, double> values[] = {{"startValue", line.startValue},
+                                                   {"levelUpBase", line.levelUpBase},
+                                                   {"levelUpMulti", line.levelUpMulti},
+                                                   {"maxValue", line.maxValue}};
+  for (const auto& [field, value] : values)
+    if (!(std::fabs(value) <= kMostLineValue))
+      return r.Fail(fmt::format("\"{}\" is {}, outside -{:g}..{:g}", field, value, kMostLineValue, kMostLineValue));
+  const std::pair<const char*, int> prices[] = {{"lvlupStartCoin", line.lvlupStartCoin},
+                                                {"lvlupBaseCoinPrice", line.lvlupBaseCoinPrice},
+                                                {"lvlupMultiCoinPrice", line.lvlupMultiCoinPrice},
+                                                {"lvlupStartGold", line.lvlupStartGold},
+                                                {"lvlupBaseGoldPrice", line.lvlupBaseGoldPrice},
+                                                {"lvlupMultiGoldPrice", line.lvlupMultiGoldPrice}};
+  for (const auto& [field, price] : prices)
+    if (price < 0) return r.Fail(fmt::format("\"{}\" is {}; a price is never negative", field, price));
+  // A count line must end at a count the battle can hold.
+  if (line.nameID.ends_with("_COUNT")) {
+    if (line.startValue < 0 || line.startValue > kMostCount)
+      return r.Fail(fmt::format("\"startValue\" is {}, outside 0..{:g} for a count", line.startValue, kMostCount));
+    if (line.maxValue <= 0 || line.maxValue > kMostCount)
+      return r.Fail(fmt::format("\"maxValue\" is {}, outside 1..{:g} for a count", line.maxValue, kMostCount));
+  }
+}
+
 std::vector<UpgradeItemData> ReadLines(const Json& document, const char* key, size_t linesRead,
                                        const std::string& path) {
   std::vector<UpgradeItemData> lines;
@@ -195,6 +224,7 @@ std::vector<UpgradeItemData> ReadLines(const Json& document, const char* key, si
     line.lvlupBaseGoldPrice = r.Int("lvlupBaseGoldPrice");
     line.lvlupMultiGoldPrice = r.Int("lvlupMultiGoldPrice");
     if (r.ok() && line.nameID.empty()) r.Fail("\"nameID\" is empty");
+    if (r.ok()) CheckLineRanges(line, r);
     if (!r.ok()) Reject(path, fmt::format("{} line {} (\"{}\"): {}", key, i, line.nameID, r.error()));
     lines.push_back(std::move(line));
   }

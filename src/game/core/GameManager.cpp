@@ -35,10 +35,7 @@ constexpr int kMaxRevives = 5;
 // A stored value the game itself could never have written reads as the nearest one it could (the
 // store may be damaged or edited by hand); each correction is logged once at load.
 int StoredIntIn(const char* key, int fallback, int low, int high) {
-  const int stored = engine::Prefs::GetInt(key, fallback);
-  const int value = std::clamp(stored, low, std::max(low, high));
-  if (value != stored) engine::Log::Warning("\"{}\" holds {}, outside {}..{}; using {}", key, stored, low, high, value);
-  return value;
+  return StoredValues::GetIntIn(key, fallback, low, high);
 }
 }  // namespace
 
@@ -72,7 +69,7 @@ void GameManager::Start() {
   lastWave_Gold_Won = lastWave_Coins_Won = currentGame_Coins_Won = 0;
   remainRetrive = 5;
 
-  gamesPlayed = engine::Prefs::GetInt("GamesPlayed", 0);
+  gamesPlayed = StoredValues::GetIntIn("GamesPlayed", 0, 0, std::numeric_limits<int>::max());
   isCardsUnlocked = StoredValues::GetBool("isCardsUnlocked", false);
   isResearchUnlocked = StoredValues::GetBool("isResearchUnlocked", false);
   goldMultiplier_fromAD_timeActivated =
@@ -135,7 +132,7 @@ void GameManager::LoadData() {
   turretUnlockAlliesLevel = StoredIntIn("TurretUnlockAlliesLevel", 0, 0, lastTier(&TurretLockConfig::ALLIES));
   remainRetrive = StoredIntIn("RemainRetrive", 0, 0, kMaxRevives);
   reviveCountdownReset.Emit(Common::COUNT_DOWN_TIMER);
-  currentWorld = engine::Prefs::GetInt("World", 0);
+  currentWorld = StoredValues::GetIntIn("World", 0, 0, std::numeric_limits<int>::max());
   if (currentWorld < 0 || currentWorld >= WorldCount()) {
     engine::Log::Warning("\"World\" holds {}, which is no world; using the first", currentWorld);
     currentWorld = 0;
@@ -186,7 +183,7 @@ void GameManager::InitGame() {
   engine::Time::timeScale = Quorvik::GlobalVars::gameSpeedTimeScale;
   speedChanged.Emit();
   LoadWorld();
-  ++gamesPlayed;
+  gamesPlayed = Numbers::AddCount(gamesPlayed, 1);
   engine::Prefs::SetInt("GamesPlayed", gamesPlayed);
 }
 
@@ -312,7 +309,7 @@ void GameManager::MoreX4Coin() { MoreGems(7); }
 
 void GameManager::MoreBossReward() {
   goldInGame += 5 * lastWave_Gold_Won;
-  MoreCoins(5 * static_cast<int>(lastWave_Coins_Won));
+  MoreCoins(Numbers::WholeIn(5.0 * std::trunc(lastWave_Coins_Won), 0, std::numeric_limits<int>::max()));
 }
 
 void GameManager::GetRWGameOver() {
@@ -396,10 +393,10 @@ void GameManager::GenerateBonus(int amount, const std::string& label, GiftItem::
 float GameManager::CalculateGoldOffer(int count) {
   if (count <= 0 || !configManager || configManager->turretConfig.ATK.empty()) return 0;
   const UpgradeItemData& line = configManager->turretConfig.ATK[0];
-  int level = engine::Prefs::GetInt(line.nameID, 0);
+  const int level = StoredValues::GetIntIn(line.nameID, 0, 0, std::numeric_limits<int>::max());
   double sum = 0;
   for (int i = 0; i < count; ++i)
-    sum += Common::CalTurretAttackPrice(line.lvlupStartGold, line.lvlupBaseGoldPrice, level + i + 1, line.lvlupMultiGoldPrice);
+    sum += Common::CalTurretAttackPrice(line.lvlupStartGold, line.lvlupBaseGoldPrice, Numbers::AddCount(level, i + 1), line.lvlupMultiGoldPrice);
   return static_cast<float>(Numbers::RoundHalfEven(sum));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -33,7 +34,8 @@ void LoadSetting(const char* key, Enum& field, std::optional<Enum> (*parse)(std:
   if (std::optional<Enum> value = parse(text))
     field = *value;
   else
-    engine::Log::Warning("GlobalVars: \"{}\" holds \"{}\", which names no setting; keeping the current one", key, text);
+    engine::Log::Warning("GlobalVars: \"{}\" holds \"{}\", which names no setting; keeping the current one", key,
+                         engine::Log::Quote(text));
 }
 
 constexpr int64_t kMsPerMinute = 60'000;
@@ -64,12 +66,19 @@ bool GlobalVars::LoadGameData() {
   }
   LoadSetting("qualitySettings", qualitySettings, &ParseQualitySettingsModes);
   LoadSetting("antialiasingSettings", AntialiasingSettings, &ParseAntialiasingSettingsModes);
-  screenScalePercent = engine::Prefs::GetInt("screenScalePercentSaved", screenScalePercent);
+  screenScalePercent = StoredValues::GetIntIn("screenScalePercentSaved", screenScalePercent, 0,
+                                              std::numeric_limits<int>::max());
   // The speed becomes the global time scale: 0 would freeze every battle and a negative one run
   // it backwards. The upper bound needs the research, which the game controller applies at start.
   const float speed = engine::Prefs::GetFloat("gameSpeedTimeScale", gameSpeedTimeScale);
-  if (std::isfinite(speed) && speed >= 1) {
+  // Held at once below the speed button's ceiling: a huge speed (1e8 once crashed the animations)
+  // must not reach a frame before the research bound is applied.
+  constexpr float kMostSpeed = 100;
+  if (std::isfinite(speed) && speed >= 1 && speed <= kMostSpeed) {
     gameSpeedTimeScale = speed;
+  } else if (std::isfinite(speed) && speed > kMostSpeed) {
+    engine::Log::Warning("GlobalVars: \"gameSpeedTimeScale\" holds {}, above {}; using {}", speed, kMostSpeed, kMostSpeed);
+    gameSpeedTimeScale = kMostSpeed;
   } else {
     engine::Log::Warning("GlobalVars: \"gameSpeedTimeScale\" holds {}, which is no battle speed; using {}", speed,
                          gameSpeedTimeScale);
@@ -131,7 +140,7 @@ float GlobalVars::parseToFloat(std::string_view text) {
     return 0;
   }
   if (std::optional<float> value = NumberFormat::ParseFloat(text)) return *value;
-  engine::Log::Warning("GlobalVars: parseToFloat of \"{}\", which is not a number; using 0", text);
+  engine::Log::Warning("GlobalVars: parseToFloat of \"{}\", which is not a number; using 0", engine::Log::Quote(text));
   return 0;
 }
 
@@ -153,7 +162,7 @@ std::string GlobalVars::minutesToTimer(double minutes) {
 std::optional<engine::UtcTime> GlobalVars::stringToDateTimeParse_24h(std::string_view text) {
   if (text.empty()) return std::nullopt;
   if (std::optional<engine::UtcTime> time = DateTimeText::Parse(text)) return time;
-  engine::Log::Warning("GlobalVars: \"{}\" is not a date-time; using 0001/01/01 00:00:00", text);
+  engine::Log::Warning("GlobalVars: \"{}\" is not a date-time; using 0001/01/01 00:00:00", engine::Log::Quote(text));
   return DateTimeText::MinValue();
 }
 

@@ -18,3 +18,18 @@ int Numbers::RoundCount(double value) {
   if (rounded <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
   return static_cast<int>(rounded);
 }
+
+int Numbers::AddCount(int count, int more) {
+  int sum = 0;
+  if (!__builtin_add_overflow(count, more, &sum)) return sum;
+  return more > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+int Numbers::WholeIn(double value, int low, int high) {
+  if (high < low) high = low;
+  if (std::isnan(value)) return low;
+  const double whole = std::trunc(value);
+  if (whole <= low) return low;
+  if (whole >= high) return high;
+  return static_cast<int>(whole);
+}

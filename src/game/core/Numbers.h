@@ -12,6 +12,12 @@ class Numbers {
   // infinity from a broken line) counts as none.
   static int RoundCount(double value);
 
+  // count + more held to int's range: a counter at its top stays there instead of overflowing.
+  static int AddCount(int count, int more);
+  // The whole part of value (towards zero) held to low..high; NaN gives low. For every float the
+  // game turns into an index or a count, where a cast of a value outside int's range is undefined.
+  static int WholeIn(double value, int low, int high);
+
   // A range value v of the balance data as a world radius: v x 1.35 / 25, in single precision as
   // the world's distances are held.
   static constexpr float RangeToWorld(float value) { return value * 1.35f / 25.0f; }

@@ -130,6 +130,14 @@ void ReportDamaged(const std::string& key, const std::string& stored, std::strin
   engine::Log::Warning("StoredValues: \"{}\" is damaged ({}); reading the default", key, reason);
 }
 
+void ReportOutOfRange(const std::string& key, int64_t stored, int low, int high, int used) {
+  static std::unordered_set<size_t> reported;
+  const size_t id = std::hash<std::string>{}(fmt::format("{}|{}|{}|{}", key, stored, low, high));
+  if (reported.size() > 4096) reported.clear();
+  if (!reported.insert(id).second) return;
+  engine::Log::Warning("StoredValues: \"{}\" holds {}, outside {}..{}; using {}", key, stored, low, high, used);
+}
+
 // The stored text of key; empty when missing. A key of another store type is damaged.
 std::optional<std::string> StoredText(const std::string& key) {
   std::optional<engine::Prefs::Entry> entry = engine::Prefs::Find(key);
@@ -242,6 +250,14 @@ std::optional<std::vector<std::string>> ReadStringArray(const std::string& key) 
 
 }  // namespace
 
+int StoredValues::GetIntIn(const std::string& key, int defaultValue, int low, int high) {
+  high = std::max(low, high);
+  const int64_t stored = engine::Prefs::GetInt64(key, defaultValue);
+  const int value = static_cast<int>(std::clamp<int64_t>(stored, low, high));
+  if (value != stored) ReportOutOfRange(key, stored, low, high, value);
+  return value;
+}
+
 void StoredValues::SetBool(const std::string& key, bool value) {
   engine::Prefs::SetInt(key, value ? 1 : 0);
 }
@@ -253,7 +269,7 @@ bool StoredValues::GetBool(const std::string& key, bool defaultValue) {
     ReportDamaged(key, "", "not stored as an int");
     return defaultValue;
   }
-  return std::get<int>(entry->value) == 1;
+  return engine::Prefs::GetInt64(key) == 1;  // whole: 2^32 + 1 wrapped to int would read as true
 }
 
 void StoredValues::SetIntArray(const std::string& key, const std::vector<int>& values) {

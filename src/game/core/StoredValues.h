@@ -22,6 +22,11 @@
 
 class StoredValues {
  public:
+  // A stored int held to low..high. One outside (an edited or damaged store; a number past int's
+  // range is read whole, never wrapped) reads as the nearest bound, logged once. Missing or stored
+  // with another type: defaultValue.
+  static int GetIntIn(const std::string& key, int defaultValue, int low, int high);
+
   static void SetBool(const std::string& key, bool value);
   static bool GetBool(const std::string& key, bool defaultValue = false);
 

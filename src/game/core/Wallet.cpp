@@ -82,7 +82,7 @@ void Wallet::Load() {
     if (entry.type == StoredType::FLOAT)
       stored = engine::Prefs::GetFloat(entry.key, 0);
     else
-      stored = engine::Prefs::GetInt(entry.key, 0);
+      stored = static_cast<double>(engine::Prefs::GetInt64(entry.key, 0));  // whole: never wrapped into range
     if (!std::isfinite(stored) || stored < 0) {
       engine::Log::Warning("\"{}\" holds {}, which is no amount; using 0", entry.key, stored);
       stored = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -128,7 +129,7 @@ void DailyQuestsController::LoadDailyQuestsItems() {
       dailyQuestsItemsList.back().LoadQuestData();
     }
   }
-  CurrentDailyQuestStars = engine::Prefs::GetInt(starsKey, 0);
+  CurrentDailyQuestStars = StoredValues::GetIntIn(starsKey, 0, 0, std::numeric_limits<int>::max());
   DailyQuestChestsClaimed = StoredValues::GetBoolArray(chestsClaimedKey, false, chestsCount);
   DailyQuestChestsClaimed.resize(chestsCount, false);  // a shorter array from elsewhere still has five
   UpdateDailyQuestProgress("LOGIN", 1);

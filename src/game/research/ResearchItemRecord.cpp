@@ -35,7 +35,7 @@ float ResearchItemRecord::ReadNumberAsText(const nlohmann::ordered_json& object,
   if (it->is_string() || it->is_number()) {
     const std::string text = it->is_string() ? it->get<std::string>() : it->dump();
     if (!NumberFormat::ParseFloat(text)) {
-      engine::Log::Warning("{}: \"{}\" is \"{}\", not a number; using 0", where, key, text);
+      engine::Log::Warning("{}: \"{}\" is \"{}\", not a number; using 0", where, key, engine::Log::Quote(text));
       return 0;
     }
     return Quorvik::GlobalVars::parseToFloat(text);

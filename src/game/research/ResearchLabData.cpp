@@ -4,6 +4,7 @@
 #include <chrono>
 #include <set>
 #include <string_view>
+#include <limits>
 
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -148,7 +149,7 @@ void ResearchLabData::LoadLabItems() {
     size_t before = researchTimersData.size();
     std::erase_if(researchTimersData, [&](const auto& timer) {
       if (getResearchItemByName(timer.first)) return false;
-      engine::Log::Warning("research: stored research of unknown item \"{}\" dropped", timer.first);
+      engine::Log::Warning("research: stored research of unknown item \"{}\" dropped", engine::Log::Quote(timer.first));
       return true;
     });
     if (researchTimersData.size() != before) SaveResearchTimers();
@@ -167,11 +168,11 @@ void ResearchLabData::LoadResearchTimers() {
     }
     std::optional<engine::UtcTime> start = DateTimeText::Parse(pieces[1]);
     if (!start) {
-      engine::Log::Warning("research: stored timer \"{}\" has no valid start; skipped", element);
+      engine::Log::Warning("research: stored timer \"{}\" has no valid start; skipped", engine::Log::Quote(element));
       continue;
     }
     if (IsResearching(pieces[0])) {
-      engine::Log::Warning("research: stored timer \"{}\" repeats its item; the first is kept", element);
+      engine::Log::Warning("research: stored timer \"{}\" repeats its item; the first is kept", engine::Log::Quote(element));
       continue;
     }
     researchTimersData.emplace_back(pieces[0], *start);
@@ -255,7 +256,8 @@ void ResearchLabData::SetResearchSlots(int value) {
 }
 
 int ResearchLabData::GetResearchSlots() const {
-  int slots = engine::Prefs::GetInt(kSlotsKey, startUpgradeSlot);
+  const int slots = StoredValues::GetIntIn(kSlotsKey, startUpgradeSlot, std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::max());
   if (slots < 0) {
     engine::Log::Warning("research: stored \"{}\" {} is damaged; reading {}", kSlotsKey, slots, startUpgradeSlot);
     return startUpgradeSlot;
@@ -367,6 +369,16 @@ int ResearchLabData::CheckResearchTimers() {
   // A finished research's level and the timer list without it are stored together, so a kill in
   // between can neither lose the level nor finish the research twice.
   engine::Prefs::Transaction transaction;
+  // A start after now (the clock was set back) would hold its slot until the clock caught up: it
+  // runs from now instead, as a research started now.
+  bool moved = false;
+  for (auto& [name, start] : researchTimersData) {
+    if (start <= now) continue;
+    engine::Log::Warning("research: \"{}\" starts after now (the clock was set back); it runs from now",
+                         engine::Log::Quote(name));
+    start = std::chrono::floor<std::chrono::seconds>(now);
+    moved = true;
+  }
   for (int c = 0; c < 3; ++c) {
     for (const auto& item : *Columns(c)) {
       auto it = std::find_if(researchTimersData.begin(), researchTimersData.end(),
@@ -380,9 +392,11 @@ int ResearchLabData::CheckResearchTimers() {
       }
     }
   }
-  if (finished > 0) {
+  if (finished > 0 || moved) {
     SaveResearchTimers();
     transaction.Commit();
+  }
+  if (finished > 0) {
     if (GameManager::instance) GameManager::instance->RefreshUpgradeValues();
     researchFinished.Emit(finished);
   }

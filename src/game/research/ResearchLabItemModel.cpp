@@ -1,5 +1,7 @@
 #include "game/research/ResearchLabItemModel.h"
 
+#include <limits>
+
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -9,14 +11,11 @@
 #include "game/research/ResearchLabData.h"
 #include "game/ui/framework/Toast.h"
 #include "game/core/EnumNames.h"
+#include "game/core/Numbers.h"
+#include "game/core/StoredValues.h"
 
 int ResearchLabItemModel::GetResearchItemLevel() const {
-  int level = engine::Prefs::GetInt(LevelKey(), 0);
-  if (level < 0) {
-    engine::Log::Warning("research: stored level {} of \"{}\" is damaged; reading 0", level, LevelKey());
-    return 0;
-  }
-  return level;
+  return StoredValues::GetIntIn(LevelKey(), 0, 0, std::numeric_limits<int>::max());
 }
 
 void ResearchLabItemModel::RefreshValue() {
@@ -28,7 +27,7 @@ void ResearchLabItemModel::RefreshValue() {
                       : Common::CalTurretHpValue(start, base, atLevel, multi);
   };
   currentValue = value(level);
-  const double next = value(level + 1);
+  const double next = value(Numbers::AddCount(level, 1));
   const double cap = record.maxValue;
   // A next value exactly at the cap can still be bought.
   nextValue = (record.maxValue != 0 && next > cap) ? -1 : next;
@@ -61,7 +60,7 @@ void ResearchLabItemModel::UpdateResearchingTimer(engine::UtcTime newTime) {
 }
 
 void ResearchLabItemModel::UpgradeResearchLevel() {
-  researchItemLevel += 1;
+  researchItemLevel = Numbers::AddCount(researchItemLevel, 1);
   engine::Prefs::SetInt(LevelKey(), researchItemLevel);
   Toast::Show(engine::Localization::Get("RESEARCH_FINISHED"));
   if (DailyQuestsController::instance) DailyQuestsController::instance->UpdateDailyQuestProgress("FINISH_RESEARCH", 1);

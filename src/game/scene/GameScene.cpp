@@ -1,5 +1,8 @@
 #include "game/scene/GameScene.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/Clock.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
@@ -101,7 +104,7 @@ void GameScene::Build(engine::Scene& scene) {
   StoreScene::Build(scene, *game, *ui);
   QuestsScene::Build(scene, *game, *ui);
   RewardsScene::Build(scene, *game, *ui);
-  TutorialScene::Build(scene, *tutorial);
+  TutorialScene::Build(scene, *tutorial, *game, *ui);
 }
 
 namespace {
@@ -115,67 +118,82 @@ const char* TurretStateName(TurretController::STATE s) {
 }
 }  // namespace
 
-nlohmann::json GameScene::StateDump(engine::Scene& scene) {
+nlohmann::json GameScene::StateDump(engine::Scene& scene, std::string_view only) {
+  // Keys built here one by one; any other asked key (or none) builds the whole dump, so a key that
+  // a screen's own dump adds is always found.
+  static constexpr std::string_view kOwnKeys[] = {
+      "state", "world", "wave", "turnInWave", "coins", "gold", "gems", "crystals", "goldInGame", "gemsInGame",
+      "crystalsInGame", "remainRetrive", "alreadyRevived", "killed", "killedBoss", "bestWaves", "gamesPlayed",
+      "isCardsUnlocked", "isResearchUnlocked", "isEverythingLoaded", "enemies", "timeScale", "gameSpeed",
+      "tutorialStep", "tutorialOverlay", "turret", "analyticsReady", "internet", "cardSlots", "cards", "views",
+      "research", "quests", "timedRewards", "toast", "utc", "frame", "realTime", "objects"};
+  const bool all = std::find(std::begin(kOwnKeys), std::end(kOwnKeys), only) == std::end(kOwnKeys);
+  auto want = [&](std::string_view key) { return all || key == only; };
   nlohmann::json d;
   const GameManager* gm = GameManager::instance;
-  d["state"] = GameStateName(gm ? gm->currentState : GAME_STATE::HOME_MENU);
-  d["world"] = gm ? gm->currentWorld : 0;
-  d["wave"] = EnemyGenerator::instance ? EnemyGenerator::instance->currentWave : 0;
-  d["turnInWave"] = EnemyGenerator::instance ? EnemyGenerator::instance->currentTurnInWave : 0;
-  d["coins"] = gm ? gm->currentCoin : 0;
-  d["gold"] = gm ? gm->currentGold : 0;
-  d["gems"] = gm ? gm->currentGem : 0;
-  d["crystals"] = gm ? gm->currentCrystal : 0;
-  d["goldInGame"] = gm ? gm->goldInGame : 0;
-  d["gemsInGame"] = gm ? gm->gemsInGame : 0;
-  d["crystalsInGame"] = gm ? gm->crystalsInGame : 0;
-  d["remainRetrive"] = gm ? gm->remainRetrive : 0;
-  d["alreadyRevived"] = gm ? gm->alreadyRevived : false;
-  d["killed"] = gm ? gm->currentKilledEnemy : 0;
-  d["killedBoss"] = gm ? gm->currentKilledBoss : 0;
-  d["bestWaves"] = gm ? gm->bestWaveList : std::vector<int>{};
-  d["gamesPlayed"] = gm ? gm->gamesPlayed : 0;
-  d["isCardsUnlocked"] = gm ? gm->isCardsUnlocked : false;
-  d["isResearchUnlocked"] = gm ? gm->isResearchUnlocked : false;
-  d["isEverythingLoaded"] = gm ? gm->isEverythingLoaded : false;
-  d["enemies"] = gm ? gm->enemyList.size() : 0;
-  d["timeScale"] = engine::Time::timeScale;
-  d["gameSpeed"] = Quorvik::GlobalVars::gameSpeedTimeScale;
-  d["tutorialStep"] = TutorialController::tutorialStepReached;
-  d["tutorialOverlay"] = TutorialController::instance ? TutorialController::instance->ShownStep() : -1;
-  if (const TurretController* t = gm ? gm->turretController : nullptr) {
+  if (want("state")) d["state"] = GameStateName(gm ? gm->currentState : GAME_STATE::HOME_MENU);
+  if (want("world")) d["world"] = gm ? gm->currentWorld : 0;
+  if (want("wave")) d["wave"] = EnemyGenerator::instance ? EnemyGenerator::instance->currentWave : 0;
+  if (want("turnInWave")) d["turnInWave"] = EnemyGenerator::instance ? EnemyGenerator::instance->currentTurnInWave : 0;
+  if (want("coins")) d["coins"] = gm ? gm->currentCoin : 0;
+  if (want("gold")) d["gold"] = gm ? gm->currentGold : 0;
+  if (want("gems")) d["gems"] = gm ? gm->currentGem : 0;
+  if (want("crystals")) d["crystals"] = gm ? gm->currentCrystal : 0;
+  if (want("goldInGame")) d["goldInGame"] = gm ? gm->goldInGame : 0;
+  if (want("gemsInGame")) d["gemsInGame"] = gm ? gm->gemsInGame : 0;
+  if (want("crystalsInGame")) d["crystalsInGame"] = gm ? gm->crystalsInGame : 0;
+  if (want("remainRetrive")) d["remainRetrive"] = gm ? gm->remainRetrive : 0;
+  if (want("alreadyRevived")) d["alreadyRevived"] = gm ? gm->alreadyRevived : false;
+  if (want("killed")) d["killed"] = gm ? gm->currentKilledEnemy : 0;
+  if (want("killedBoss")) d["killedBoss"] = gm ? gm->currentKilledBoss : 0;
+  if (want("bestWaves")) d["bestWaves"] = gm ? gm->bestWaveList : std::vector<int>{};
+  if (want("gamesPlayed")) d["gamesPlayed"] = gm ? gm->gamesPlayed : 0;
+  if (want("isCardsUnlocked")) d["isCardsUnlocked"] = gm ? gm->isCardsUnlocked : false;
+  if (want("isResearchUnlocked")) d["isResearchUnlocked"] = gm ? gm->isResearchUnlocked : false;
+  if (want("isEverythingLoaded")) d["isEverythingLoaded"] = gm ? gm->isEverythingLoaded : false;
+  if (want("enemies")) d["enemies"] = gm ? gm->enemyList.size() : 0;
+  if (want("timeScale")) d["timeScale"] = engine::Time::timeScale;
+  if (want("gameSpeed")) d["gameSpeed"] = Quorvik::GlobalVars::gameSpeedTimeScale;
+  if (want("tutorialStep")) d["tutorialStep"] = TutorialController::tutorialStepReached;
+  if (want("tutorialOverlay")) d["tutorialOverlay"] = TutorialController::instance ? TutorialController::instance->ShownStep() : -1;
+  if (!want("turret")) {
+  } else if (const TurretController* t = gm ? gm->turretController : nullptr) {
     d["turret"] = {{"hp", t->HP},           {"hpMax", t->HPMax},         {"shield", t->ShieldHP},
                    {"shieldMax", t->ShieldHPMax}, {"attack", t->attack}, {"attackRange", t->attackRange},
                    {"state", TurretStateName(t->currentState)}};
   } else {
     d["turret"] = {{"hp", 0}, {"hpMax", 0}, {"shield", 0}, {"shieldMax", 0}, {"attack", 0}, {"attackRange", 0}, {"state", "WAIT"}};
   }
-  d["analyticsReady"] = FirebaseController::IsGateOpen();
-  d["internet"] = InternetCheckController::isInternetConnected;
-  if (CardsData::instance) {
+  if (want("analyticsReady")) d["analyticsReady"] = FirebaseController::IsGateOpen();
+  if (want("internet")) d["internet"] = InternetCheckController::isInternetConnected;
+  if (want("cardSlots") && CardsData::instance) {
     d["cardSlots"] = CardsData::instance->GetCardsSlots();
   }
-  d["cards"] = CardsScene::StateDump();
-  d["views"] = nlohmann::json::object();
-  HomeScene::ViewStates(d["views"]);
-  BattleScreenScene::ViewStates(d["views"]);
-  FactoryScene::ViewStates(d["views"]);
-  BattleEndScene::ViewStates(d["views"]);
-  CardsScene::ViewStates(d["views"]);
-  ResearchScene::ViewStates(d["views"]);
-  SettingsScene::ViewStates(d["views"]);
-  StoreScene::ViewStates(d["views"]);
-  SettingsScene::Dump(d);
-  StoreScene::Dump(scene, d);
-  QuestsScene::ViewStates(d["views"]);
-  RewardsScene::ViewStates(d["views"]);
-  d["research"] = ResearchScene::Dump();
-  d["quests"] = QuestsScene::Dump();
-  d["timedRewards"] = RewardsScene::Dump();
-  d["toast"] = Toast::Last();
-  d["utc"] = Quorvik::GlobalVars::DateTimeParseToString_24h(engine::Clock::UtcNow());
-  d["frame"] = engine::Time::frameCount;
-  d["realTime"] = engine::Time::realtimeSinceStartup;
-  d["objects"] = scene.objectCount();
+  if (want("cards")) d["cards"] = CardsScene::StateDump();
+  if (want("views")) {
+    d["views"] = nlohmann::json::object();
+    HomeScene::ViewStates(d["views"]);
+    BattleScreenScene::ViewStates(d["views"]);
+    FactoryScene::ViewStates(d["views"]);
+    BattleEndScene::ViewStates(d["views"]);
+    CardsScene::ViewStates(d["views"]);
+    ResearchScene::ViewStates(d["views"]);
+    SettingsScene::ViewStates(d["views"]);
+    StoreScene::ViewStates(d["views"]);
+    QuestsScene::ViewStates(d["views"]);
+    RewardsScene::ViewStates(d["views"]);
+  }
+  if (all) {
+    SettingsScene::Dump(d);
+    StoreScene::Dump(scene, d);
+  }
+  if (want("research")) d["research"] = ResearchScene::Dump();
+  if (want("quests")) d["quests"] = QuestsScene::Dump();
+  if (want("timedRewards")) d["timedRewards"] = RewardsScene::Dump();
+  if (want("toast")) d["toast"] = Toast::Last();
+  if (want("utc")) d["utc"] = Quorvik::GlobalVars::DateTimeParseToString_24h(engine::Clock::UtcNow());
+  if (want("frame")) d["frame"] = engine::Time::frameCount;
+  if (want("realTime")) d["realTime"] = engine::Time::realtimeSinceStartup;
+  if (want("objects")) d["objects"] = scene.objectCount();
   return d;
 }

@@ -1,5 +1,6 @@
 #include "game/scene/TutorialScene.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -14,7 +16,9 @@
 #include "game/tutorial/TutorialController.h"
 #include "game/tutorial/TutorialOverlay.h"
 #include "game/tutorial/steps/TutorialSteps.h"
+#include "game/ui/framework/UIManager.h"
 #include "game/ui/framework/UiKit.h"
+#include "game/ui/tutorial/TutView.h"
 
 namespace {
 
@@ -24,6 +28,9 @@ constexpr engine::Color kDim = engine::Color::Hex(0x05070F, 0.66f);
 constexpr engine::Vector2 kDialogSize{620, 176};
 constexpr engine::Vector2 kGiftDialogSize{620, 300};
 constexpr engine::Vector2 kHandSize{96, 120};
+
+// The step names its control itself: rows and cells a screen makes at run time.
+constexpr const char* kFromStep = "@step";
 
 struct StepOverlay {
   int step;
@@ -51,6 +58,30 @@ std::vector<StepOverlay> Overlays() {
       {6, "", "TUT_STEP_6", -1, Make<TutorialStep_6_Controller>()},
       {7, "FactoryView/unlockAtkBtn", "TUT_STEP_7", -1, Make<TutorialStep_7_Controller>()},
       {8, "FactoryView/UpgradeItem:ATK", "TUT_STEP_8", -1, Make<TutorialStep_8_Controller>()},
+      {9, kFromStep, "TUT_STEP_9", -1, Make<TutorialStep_9_Controller>()},
+      {10, "WavesRewardsPopUpController/collectPrizeWithDiamondsBtn", "TUT_STEP_10", -1, Make<TutorialStep_10_Controller>()},
+      {11, "HomeView/claimRWBtn", "TUT_STEP_11", -1, Make<TutorialStep_11_Controller>()},
+      {12, "HomeView/battleButton", "TUT_STEP_12", -1, Make<TutorialStep_12_Controller>()},
+      {13, "HomeView/achievementsButton", "TUT_STEP_13", -1, Make<TutorialStep_13_Controller>()},
+      {14, kFromStep, "TUT_STEP_14", -1, Make<TutorialStep_14_Controller>()},
+      {15, "AchievementsMultiplierPopUpController/claimRewardDoubleBtn", "TUT_STEP_15", -1,
+       Make<TutorialStep_15_Controller>()},
+      {16, "HomeView/extraGoldBtn", "TUT_STEP_16", -1, Make<TutorialStep_16_Controller>()},
+      {17, "BattleBonusGoldPopUpController/watchAdClickedBtn", "TUT_STEP_17", -1, Make<TutorialStep_17_Controller>()},
+      {18, "HomeView/battleButton", "TUT_STEP_18", -1, Make<TutorialStep_18_Controller>()},
+      {19, "GameView/cardsButtonIngame", "TUT_STEP_19", -1, Make<TutorialStep_19_Controller>()},
+      {20, "CardsViewController/cardsChestPopUpBtn", "TUT_STEP_20", -1, Make<TutorialStep_20_Controller>()},
+      {21, "cardsChestPopUp/open_5_ChestBtn", "TUT_STEP_21", -1, Make<TutorialStep_21_Controller>()},
+      {22, kFromStep, "TUT_STEP_22", -1, Make<TutorialStep_22_Controller>()},
+      {23, "CardViewInfoPopUpController/equipClickedBtn", "TUT_STEP_23", -1, Make<TutorialStep_23_Controller>()},
+      {24, kFromStep, "TUT_STEP_24", -1, Make<TutorialStep_24_Controller>()},
+      {25, "", "TUT_STEP_25", -1, Make<TutorialStep_25_Controller>()},
+      {26, "GameView/researchButtonIngame", "TUT_STEP_26", -1, Make<TutorialStep_26_Controller>()},
+      {27, "", "TUT_STEP_27", -1, Make<TutorialStep_27_Controller>()},
+      {28, kFromStep, "TUT_STEP_28", -1, Make<TutorialStep_28_Controller>()},
+      {29, kFromStep, "TUT_STEP_29", -1, Make<TutorialStep_29_Controller>()},
+      {30, "", "TUT_STEP_30", -1, Make<TutorialStep_30_Controller>()},
+      {31, "", "TUT_STEP_31", -1, Make<TutorialStep_31_Controller>()},
   };
 }
 
@@ -66,7 +97,8 @@ TutorialStepController* BuildOverlay(GameObject* canvas, const StepOverlay& entr
   TutorialStepController* step = entry.make(root);
   auto* overlay = root->AddComponent<TutorialOverlay>();
   overlay->step = step;
-  overlay->highlightPath = entry.highlightPath;
+  overlay->targetFromStep = entry.highlightPath == kFromStep;
+  overlay->highlightPath = overlay->targetFromStep ? "" : entry.highlightPath;
   overlay->hintKey = entry.hintKey;
   overlay->dialogTop = entry.dialogTop;
 
@@ -78,7 +110,7 @@ TutorialStepController* BuildOverlay(GameObject* canvas, const StepOverlay& entr
     overlay->dim[i] = engine::RectTransform::Of(DimPanel(visuals, dimNames[i])->gameObject());
 
   auto execute = [step] { step->ExecuteTutorialStep(); };
-  const bool ownButton = entry.highlightPath.empty();
+  const bool ownButton = overlay->OwnButton();
   if (!ownButton) {
     GameObject* highlight = UiKit::Node(visuals, "highlight");
     overlay->highlight = engine::RectTransform::Of(highlight);
@@ -125,9 +157,56 @@ TutorialStepController* BuildOverlay(GameObject* canvas, const StepOverlay& entr
   return step;
 }
 
+// The hint view: a dialog at the top and four hands, each resting on what its hint is about (the
+// battle button, the speed button, the first world's prize path, the Factory's upgrade tabs). It
+// takes no taps.
+TutView* BuildHints(engine::Scene& scene) {
+  GameObject* canvas = scene.CreateObject("TutViewCanvas");
+  canvas->AddComponent<engine::Canvas>()->sortingOrder = TutorialScene::kHintCanvasOrder;
+  canvas->AddComponent<engine::RectTransform>()->SetStretch();
+  GameObject* root = UiKit::Node(canvas, "TutView");
+  UiKit::Stretch(root);
+  auto* group = root->AddComponent<engine::CanvasGroup>();
+  group->alpha = 0;
+  group->interactable = false;
+  group->blocksRaycasts = false;
+  auto* view = root->AddComponent<TutView>();
+  view->canvasGroup = group;
+
+  engine::Image* dialog = UiKit::Panel(root, "dialog", UiKit::kPanel);
+  dialog->outlineColor = UiKit::kCyan;
+  dialog->outlineWidth = 4;
+  dialog->raycastTarget = false;
+  UiKit::At(dialog->gameObject(), 50, 150, 620, 170);
+  view->dialog = dialog->gameObject();
+  view->text1 = UiKit::Outlined(UiKit::Label(dialog->gameObject(), "text1", "", UiKit::kHeadingSize, UiKit::kGold, true), 2);
+  UiKit::At(view->text1->gameObject(), 20, 12, 580, 50);
+  view->text2 = UiKit::Label(dialog->gameObject(), "text2", "", UiKit::kBodySize, UiKit::kText, true);
+  view->text2->options.wrap = true;
+  UiKit::At(view->text2->gameObject(), 30, 66, 560, 92);
+
+  // Fingertip positions (the hand's top centre), in screen px.
+  const std::array<engine::Vector2, 4> tips{{{360, 1060}, {640, 215}, {360, 760}, {130, 330}}};
+  for (size_t i = 0; i < tips.size(); ++i) {
+    engine::Image* hand = UiKit::Picture(root, "hand" + std::to_string(i + 1), TutorialOverlay::kHandSprite,
+                                         engine::Color::White(), 0);
+    hand->raycastTarget = false;
+    hand->preserveAspect = true;
+    UiKit::At(hand->gameObject(), tips[i].x - kHandSize.x / 2, tips[i].y, kHandSize.x, kHandSize.y);
+    hand->gameObject()->SetActive(false);
+    view->hands[i] = hand->gameObject();
+  }
+  return view;
+}
+
 }  // namespace
 
-void TutorialScene::Build(engine::Scene& scene, TutorialController& controller) {
+void TutorialScene::Build(engine::Scene& scene, TutorialController& controller, GameManager& gm, UIManager& ui) {
+  TutView* hints = BuildHints(scene);
+  ui.tutView = hints;
+  hints->InitView();
+  if (ui.homeTab) hints->ListenTo(gm, *ui.homeTab, ui.gameView);
+
   GameObject* canvas = scene.CreateObject("TutorialCanvas");
   canvas->AddComponent<engine::Canvas>()->sortingOrder = kCanvasOrder;
   canvas->AddComponent<engine::RectTransform>()->SetStretch();

@@ -4,11 +4,14 @@
 #include <TargetConditionals.h>
 #endif
 
+#include <limits>
+
 #include "engine/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/quests/DailyQuestsController.h"
+#include "game/core/StoredValues.h"
 
 using engine::AdService;
 
@@ -64,7 +67,7 @@ void AdsControl::ShowRewardedAd(REWARD_TYPE type) {
 }
 
 void AdsControl::ShowInterstital() {
-  const int counter = engine::Prefs::GetInt("ShowAds", 0);
+  const int counter = StoredValues::GetIntIn("ShowAds", 0, 0, std::numeric_limits<int>::max());
   if (counter <= 0) {
     engine::Prefs::SetInt("ShowAds", counter + 1);
     return;

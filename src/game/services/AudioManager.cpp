@@ -25,7 +25,7 @@ float StoredVolume(const char* key, float fallback) {
 // Switches are stored as 1 or 0; anything else reads as the default.
 bool StoredSwitch(const char* key, bool fallback) {
   if (!engine::Prefs::HasKey(key)) return fallback;
-  const int v = engine::Prefs::GetInt(key, fallback ? 1 : 0);
+  const int64_t v = engine::Prefs::GetInt64(key, fallback ? 1 : 0);
   if (v == 0 || v == 1) return v == 1;
   engine::Log::Warning("\"{}\" holds {}, which is no switch; using {}", key, v, fallback ? "on" : "off");
   return fallback;

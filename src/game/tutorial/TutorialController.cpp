@@ -1,5 +1,7 @@
 #include "game/tutorial/TutorialController.h"
 
+#include <limits>
+
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -45,7 +47,8 @@ void TutorialController::Awake() {
 
 void TutorialController::Start() {
   if (tutorialBlockTouchObj) tutorialBlockTouchObj->SetActive(false);
-  tutorialStepReached = engine::Prefs::GetInt("tutorialStepReached", tutorialStepReached);
+  tutorialStepReached = StoredValues::GetIntIn("tutorialStepReached", tutorialStepReached, 0,
+                                              std::numeric_limits<int>::max());
 }
 
 void TutorialController::OnDestroy() {

@@ -1,8 +1,11 @@
 #include "game/tutorial/TutorialLoaderDataController.h"
 
+#include <limits>
+
 #include "engine/prefs/Prefs.h"
+#include "game/core/StoredValues.h"
 #include "game/tutorial/TutorialController.h"
 
 void TutorialLoaderDataController::Awake() {
-  TutorialController::tutorialStepReached = engine::Prefs::GetInt("tutorialStepReached", 0);
+  TutorialController::tutorialStepReached = StoredValues::GetIntIn("tutorialStepReached", 0, 0, std::numeric_limits<int>::max());
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/tutorial/TutorialStepController.h"
 
 namespace {
 
@@ -63,6 +64,11 @@ void TutorialOverlay::OnEnable() {
 }
 
 engine::GameObject* TutorialOverlay::Target() {
+  if (targetFromStep) {
+    engine::GameObject* holder = step ? step->HighlightTarget() : nullptr;
+    engine::GameObject* control = holder ? FirstControlIn(holder) : nullptr;
+    return control && OnScreen(control) ? control : nullptr;
+  }
   if (highlightPath.empty()) return nullptr;
   if (engine::GameObject* known = targetId ? scene().FindById(targetId) : nullptr; known && OnScreen(known)) return known;
   // Rows are made and views opened while the step waits: look the control up again.
@@ -79,7 +85,7 @@ bool TutorialOverlay::IsShowing() const { return visuals && visuals->activeSelf(
 void TutorialOverlay::Update() {
   time += engine::Time::unscaledDeltaTime;
   engine::GameObject* target = Target();
-  const bool show = highlightPath.empty() || target;
+  const bool show = OwnButton() || target;
   if (visuals && visuals->activeSelf() != show) visuals->SetActive(show);
   if (show) Layout(target);
 }

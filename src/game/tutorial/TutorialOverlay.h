@@ -25,6 +25,7 @@ class TutorialOverlay : public engine::Component {
  public:
   // Scene-set.
   std::string highlightPath;  // "View/control" as the driver names it; empty: the dialog's own button
+  bool targetFromStep = false;  // the step names its control (rows made at run time), not a path
   std::string hintKey;        // localisation key of the dialog's text
   float dialogTop = -1;       // px from the top of the screen; negative: beside the highlight
   TutorialStepController* step = nullptr;
@@ -49,6 +50,8 @@ class TutorialOverlay : public engine::Component {
 
   // The control is on screen and the overlay is drawn.
   bool IsShowing() const;
+  // Draws with its own button: neither a path nor the step names a control.
+  bool OwnButton() const { return highlightPath.empty() && !targetFromStep; }
 
  private:
   engine::GameObject* Target();

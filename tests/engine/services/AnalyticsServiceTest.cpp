@@ -104,3 +104,20 @@ TEST_F(AnalyticsServiceTest, NoDataFolderDropsEventsWithOneLine) {
   EXPECT_FALSE(AnalyticsService::LogEvent("B"));
   EXPECT_EQ(CountInLog("no data folder"), 1);
 }
+
+// A long session once grew analytics.jsonl without end: past the size it moves to .1.
+TEST_F(AnalyticsServiceTest, TheFileIsRotatedOnceItReachesTheLimit) {
+  ASSERT_EQ(Check(), Status::Available);
+  engine::Log::SetFileLimit(1000);
+  for (int i = 0; i < 60; ++i) ASSERT_TRUE(AnalyticsService::LogEvent("EVENT_NUMBER", "i", std::to_string(i)));
+  engine::Log::SetFileLimit(5 * 1024 * 1024);
+  const std::filesystem::path path = AnalyticsService::FilePath();
+  const std::filesystem::path older = path.string() + ".1";
+  ASSERT_TRUE(std::filesystem::exists(older));
+  EXPECT_LE(std::filesystem::file_size(path), 1000u);
+  EXPECT_LE(std::filesystem::file_size(older), 1000u);
+  const std::vector<std::string> lines = AnalyticsLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("\"59\""), std::string::npos) << "the newest event is in the current file";
+  std::filesystem::remove(older);
+}

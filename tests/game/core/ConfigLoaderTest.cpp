@@ -203,6 +203,32 @@ TEST_F(ConfigLoaderTest, EnemyGrowthNeedsAPositiveCoinStep) {
   }
 }
 
+// A huge satellite count once made the first battle build fireballs for ever.
+TEST_F(ConfigLoaderTest, UpgradeLinesWithAbsurdNumbersStopTheGameNamingTheField) {
+  struct Case {
+    const char* array;
+    const char* field;
+    nlohmann::json value;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"SATELLITE", "startValue", 1000, R"(SATELLITE line 0 ("FIREBALL_COUNT"): "startValue" is 1000, outside 0..100 for a count)"},
+      {"SATELLITE", "maxValue", 0, R"(("FIREBALL_COUNT"): "maxValue" is 0, outside 1..100 for a count)"},
+      {"ATK", "levelUpBase", 1e300, R"(ATK line 0 ("ATK_0"): "levelUpBase" is 1e+300, outside -1e+15..1e+15)"},
+      {"HP", "lvlupStartGold", -5, R"(HP line 0 ("HP_0"): "lvlupStartGold" is -5; a price is never negative)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    nlohmann::json document = nlohmann::json::parse(TurretJson());
+    if (std::string(c.array) == "SATELLITE") document["SATELLITE"][0]["nameID"] = "FIREBALL_COUNT";
+    document[c.array][0][c.field] = c.value;
+    Write("Turret", document.dump());
+    EXPECT_THAT([] { ConfigLoader::LoadTurretConfig(); },
+                ::testing::ThrowsMessage<engine::StartupError>(
+                    ::testing::AllOf(::testing::HasSubstr("Turret.json"), ::testing::HasSubstr(c.message))));
+  }
+}
+
 TEST_F(ConfigLoaderTest, ReadsEnemyKindsUpgradeLinesAndTiers) {
   Write("Enemies", R"({"enemyList": [
     {"enemyName": "A", "atkType": "MELEE", "atk": 1, "hp": 10, "moveSpeed": 5, "atkSpeed": 1, "atkRange": 0,

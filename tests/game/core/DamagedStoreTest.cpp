@@ -70,3 +70,26 @@ TEST_F(DamagedStoreTest, CountsAndIndicesKeepToTheirRanges) {
   StartOver();
   EXPECT_EQ(gm->remainRetrive, 0);
 }
+
+// Counters at int's top once overflowed on the next gain ("Gem" went negative): they stay at the top.
+TEST_F(DamagedStoreTest, CountersAtTheTopSaturateOnTheNextGain) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  engine::Prefs::SetInt("GamesPlayed", kTop);
+  engine::Prefs::SetInt("Gem", kTop);
+  engine::Prefs::SetInt("Crystals", kTop);
+  engine::Prefs::SetInt("LAB_HP", kTop);
+  StartOver();
+  gm->InitGame();
+  Frames(1);
+  EXPECT_EQ(engine::Prefs::GetInt("GamesPlayed"), kTop);
+  gm->MoreGems(5);
+  gm->MoreCrystals(5);
+  EXPECT_EQ(engine::Prefs::GetInt("Gem"), kTop);
+  EXPECT_EQ(engine::Prefs::GetInt("Crystals"), kTop);
+  ResearchLabItemModel* hp = ResearchLabData::instance->getResearchItemByName("HP");
+  ASSERT_NE(hp, nullptr);
+  EXPECT_EQ(hp->researchItemLevel, kTop);
+  hp->UpgradeResearchLevel();
+  EXPECT_EQ(hp->researchItemLevel, kTop);
+  EXPECT_EQ(engine::Prefs::GetInt("LAB_HP"), kTop);
+}

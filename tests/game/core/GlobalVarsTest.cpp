@@ -110,6 +110,11 @@ TEST_F(GlobalVarsTest, ADamagedStoredSpeedKeepsTheCurrentOne) {
     GlobalVars::LoadGameData();
     EXPECT_EQ(GlobalVars::gameSpeedTimeScale, 1.0f) << stored;
   }
+  // A huge one (1e8 once crashed the animations) is held below the button's ceiling at once.
+  GlobalVars::ResetToDefaults();
+  Prefs::SetFloat("gameSpeedTimeScale", 1e8f);
+  GlobalVars::LoadGameData();
+  EXPECT_EQ(GlobalVars::gameSpeedTimeScale, 100.0f);
 }
 
 // Clamped to the steps the speed button can reach: 1, 1.5, ... up to the first at or past the

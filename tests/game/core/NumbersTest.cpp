@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -71,6 +72,19 @@ TEST(Numbers, RangeToWorldScalesByOnePointThreeFiveOverTwentyFive) {
   EXPECT_FLOAT_EQ(kRadius, 1.35f);
   EXPECT_FLOAT_EQ(Numbers::RangeToWorld(100), 5.4f);
   EXPECT_EQ(Numbers::RangeToWorld(0), 0.0f);
+}
+
+TEST(Numbers, CountsSaturateAndWholePartsKeepToTheirRange) {
+  EXPECT_EQ(Numbers::AddCount(INT_MAX, 1), INT_MAX) << "a counter at its top stays there";
+  EXPECT_EQ(Numbers::AddCount(INT_MAX - 1, 1), INT_MAX);
+  EXPECT_EQ(Numbers::AddCount(INT_MIN, -1), INT_MIN);
+  EXPECT_EQ(Numbers::AddCount(41, 1), 42);
+  struct Case {
+    double value;
+    int whole;
+  };
+  for (Case c : {Case{2.9, 2}, Case{-2.9, -2}, Case{1e30, 100}, Case{-1e30, -5}, Case{NAN, -5}, Case{INFINITY, 100}})
+    EXPECT_EQ(Numbers::WholeIn(c.value, -5, 100), c.whole) << c.value;
 }
 
 }  // namespace

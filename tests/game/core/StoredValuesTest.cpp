@@ -4,7 +4,10 @@
 #include <cmath>
 #include <random>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -268,6 +271,39 @@ TEST_F(StoredValuesTest, GarbageNeverCrashesAReader) {
     StoredValues::GetDateTime("garbage");
     StoredValues::GetBool("garbage");
   }
+}
+
+// A stored int outside its range, even outside int's (99,999,999,999 once read as 1,215,752,191),
+// reads as the nearest bound.
+TEST_F(StoredValuesTest, NumbersAreReadWholeAndHeldToTheirRange) {
+  const std::string path = ::testing::TempDir() + "ringwarden-StoredValuesTest-range.sqlite";
+  std::remove(path.c_str());
+  Prefs::Open(path);
+  Prefs::SetInt("probe", 1);  // the table exists
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 99999999999 WHERE key = 'probe'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(Prefs::GetInt64("probe"), 99'999'999'999);
+  EXPECT_EQ(StoredValues::GetIntIn("probe", 0, 0, INT_MAX), INT_MAX);
+  EXPECT_EQ(StoredValues::GetIntIn("probe", 0, 0, 10), 10);
+  EXPECT_NE(engine::Log::Recent().find("\"probe\" holds 99999999999, outside 0..10; using 10"), std::string::npos)
+      << engine::Log::Recent();
+  db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 4294967297 WHERE key = 'probe'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_FALSE(StoredValues::GetBool("probe")) << "2^32 + 1 is not 1";
+  Prefs::Close();
+  std::remove(path.c_str());
+  std::remove((path + "-wal").c_str());
+  std::remove((path + "-shm").c_str());
+
+  Prefs::SetInt("low", -4);
+  EXPECT_EQ(StoredValues::GetIntIn("low", 3, 0, 10), 0);
+  EXPECT_EQ(StoredValues::GetIntIn("missing", 3, 0, 10), 3);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/Localization.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/AnalyticsService.h"
+#include "game/core/DateTimeText.h"
 #include "game/core/ResearchValues.h"
 #include "game/core/StoredValues.h"
 #include "game/services/FirebaseController.h"
@@ -204,6 +205,21 @@ TEST_F(ResearchLabDataTest, FinishesAtTheFirstCheckAfterItsTime) {
   Frames(120);
   EXPECT_EQ(hp.researchItemLevel, 1) << "finishes once";
   EXPECT_EQ(refreshes, 1);
+}
+
+// A start a year after now (the clock was set back) once held its slot for that year: it runs from
+// now, as a research started now, and is stored so.
+TEST_F(ResearchLabDataTest, AStartInTheFutureRunsFromNow) {
+  const engine::UtcTime now = std::chrono::floor<std::chrono::seconds>(engine::Clock::UtcNow());
+  StoredValues::SetStringArray("researchTimersData", {"HP#.#" + DateTimeText::Format(Plus(now, 365 * 86400.0))});
+  Launch();
+  ASSERT_TRUE(lab->IsResearching("HP"));
+  Frames(61);
+  EXPECT_EQ(lab->GetResearchStart("HP"), now);
+  EXPECT_EQ(StoredTimers(), (std::vector<std::string>{"HP#.#" + DateTimeText::Format(now)}));
+  engine::Clock::SetUtc(Plus(now, 30 * 60 + 1));  // HP takes 30 minutes
+  EXPECT_EQ(lab->CheckResearchTimers(), 1);
+  EXPECT_EQ(Item("HP").researchItemLevel, 1);
 }
 
 TEST_F(ResearchLabDataTest, ResearchesEndingTogetherFinishInOnePassWithOneRefresh) {

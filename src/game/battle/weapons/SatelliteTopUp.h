@@ -3,6 +3,7 @@
 // many as their satellite line asks for, and every purchase adds only the missing ones, leaving the
 // live ones as they are.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@
 template <class Weapon, class Start>
 void TopUpSatellites(engine::Component& manager, const char* managerName, const std::string& prefab,
                      const char* weaponName, float countLine, std::vector<Weapon*>& live, Start start) {
-  const int missing = Numbers::RoundCount(countLine) - static_cast<int>(live.size());
+  // However large the line reads (a stored level far past the file's), a battle holds at most this many.
+  constexpr int kMostSatellites = 100;
+  const int missing = std::min(Numbers::RoundCount(countLine), kMostSatellites) - static_cast<int>(live.size());
   for (int i = 0; i < missing; ++i) {
     engine::GameObject* object =
         manager.scene().pool().Instantiate(prefab, WeaponValues::TurretPosition(), manager.gameObject());

@@ -1,6 +1,28 @@
 #include "game/tutorial/steps/TutorialSteps.h"
 
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "game/core/StoredValues.h"
+#include "game/quests/AchievementsController.h"
+#include "game/services/AnalyticsEvents.h"
+#include "game/services/FirebaseController.h"
+#include "game/ui/cards/CardCellController.h"
+#include "game/ui/cards/CardViewInfoPopUpController.h"
+#include "game/ui/cards/CardsBuyChestPopUpController.h"
+#include "game/ui/cards/CardsViewController.h"
+#include "game/ui/framework/Toast.h"
+#include "game/ui/home/WorldTileController.h"
+#include "game/ui/quests/AchievementCellController.h"
+#include "game/ui/quests/AchievementsMultiplierPopUpController.h"
+#include "game/ui/quests/AchievementsPopUpController.h"
+#include "game/ui/research/ResearchSlotController.h"
+#include "game/ui/research/ResearchUpgradeItemController.h"
+#include "game/ui/research/ResearchViewController.h"
+#include "game/ui/rewards/BattleBonusGoldPopUpController.h"
+#include "game/ui/rewards/WavePrizeCellController.h"
+#include "game/ui/rewards/WavesRewardsPopUpController.h"
 #include "game/core/GameManager.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/ui/home/BottomHomeTab.h"
@@ -55,6 +77,12 @@ void PausingTutorialStep::OnEnable() {
 }
 
 void PausingTutorialStep::OnDisable() {
+  // Steps 1 and 2 let the battle go here; 19 and 26 have done so in their work already, and a
+  // step hidden without its work (another step started) must not leave the battle stopped.
+  ResumeOwnPause();
+}
+
+void PausingTutorialStep::ResumeOwnPause() {
   GameManager* gm = Game();
   // Only a pause of our own is undone: another screen may have paused the battle meanwhile.
   if (pausedHere && gm && gm->currentState == GAME_STATE::PAUSING) gm->ResumeGame();
@@ -120,4 +148,325 @@ void TutorialStep_7_Controller::ExecuteTutorialStep() {
 void TutorialStep_8_Controller::ExecuteTutorialStep() {
   if (UpgradeItem* row = AttackRow(upgradeButtons, UpgradeItem::TYPE::FACTORY)) row->UpgradeByGold();
   TutorialStepController::ExecuteTutorialStep();
+}
+
+namespace {
+
+// The components of type T at or under object, depth first over active objects.
+template <typename T>
+void Collect(engine::GameObject* object, std::vector<T*>& out) {
+  if (!object || !object->activeSelf()) return;
+  if (T* c = object->GetComponent<T>()) out.push_back(c);
+  for (engine::Transform* child : object->transform()->children()) Collect(child->gameObject(), out);
+}
+
+template <typename T>
+std::vector<T*> Under(engine::GameObject* object) {
+  std::vector<T*> out;
+  Collect(object, out);
+  return out;
+}
+
+engine::GameObject* ObjectOf(engine::Component* c) { return c ? c->gameObject() : nullptr; }
+
+// The first active object named name at or under object.
+engine::GameObject* Named(engine::GameObject* object, const std::string& name) {
+  if (!object || !object->activeSelf()) return nullptr;
+  if (object->name == name) return object;
+  for (engine::Transform* child : object->transform()->children())
+    if (engine::GameObject* found = Named(child->gameObject(), name)) return found;
+  return nullptr;
+}
+
+bool AchievementReady() {
+  return AchievementsController::instance && AchievementsController::instance->HasClaimableAchievement();
+}
+
+CardsViewController* Cards() {
+  UIManager* ui = Ui();
+  return ui ? ui->cardsView : nullptr;
+}
+
+CardsBuyChestPopUpController* ChestPopUp() {
+  CardsViewController* cards = Cards();
+  return cards && cards->cardsChestPopUp ? cards->cardsChestPopUp->GetComponent<CardsBuyChestPopUpController>() : nullptr;
+}
+
+ResearchViewController* Research() {
+  UIManager* ui = Ui();
+  return ui ? ui->researchView : nullptr;
+}
+
+void GoBattle() {
+  if (UIManager* ui = Ui(); ui && ui->homeView) ui->homeView->GoBattle();
+}
+
+}  // namespace
+
+WavePrizeCellController* TutorialStep_9_Controller::Cell() {
+  UIManager* ui = Ui();
+  wavePrizeCellControllers = Under<WavePrizeCellController>(ui && ui->homeView ? ui->homeView->gameObject() : nullptr);
+  for (WavePrizeCellController* cell : wavePrizeCellControllers)
+    if (cell->worldNum == 0 && cell->waveNum == 3) return cell;
+  return nullptr;
+}
+
+engine::GameObject* TutorialStep_9_Controller::HighlightTarget() { return ObjectOf(Cell()); }
+
+void TutorialStep_9_Controller::ExecuteTutorialStep() {
+  if (WavePrizeCellController* cell = Cell()) cell->clickMe();
+  CallStep(10, 1);
+  TutorialStepController::ExecuteTutorialStep();
+}
+
+void TutorialStep_10_Controller::ExecuteTutorialStep() {
+  // The prize, its "collected" mark and the step move on together.
+  engine::Prefs::Transaction t;
+  if (UIManager* ui = Ui(); ui && ui->wavesRewardsPopUp) ui->wavesRewardsPopUp->collectPrizeFromTutorial();
+  CallStep(11, 1);
+  TutorialStepController::ExecuteTutorialStep();
+  t.Commit();
+}
+
+void TutorialStep_11_Controller::ExecuteTutorialStep() {
+  engine::Prefs::Transaction t;
+  if (UIManager* ui = Ui(); ui && ui->homeView) ui->homeView->ClaimHomeTimerReward(false);
+  // With no achievement ready the step after is 12, which sends the player to one more battle
+  // rather than leaving home with nothing to tap.
+  CallStep(AchievementReady() ? 13 : 12, 1);
+  TutorialStepController::ExecuteTutorialStep();
+  t.Commit();
+}
+
+void TutorialStep_12_Controller::ExecuteTutorialStep() {
+  GoBattle();
+  TutorialStepController::ExecuteTutorialStep();
+}
+
+void TutorialStep_13_Controller::StartTutorialStep() {
+  if (UIManager* ui = Ui(); ui && ui->homeView) SetActive(ui->homeView->achievementsButton, true);
+  TutorialStepController::StartTutorialStep();
+}
+
+void TutorialStep_13_Controller::ExecuteTutorialStep() {
+  if (UIManager* ui = Ui(); ui && ui->homeView) SetActive(ui->homeView->questsPopUp, true);
+  CallStep(14, 1);
+  TutorialStepController::ExecuteTutorialStep();
+}
+
+AchievementCellController* TutorialStep_14_Controller::Cell() {
+  UIManager* ui = Ui();
+  AchievementsPopUpController* popUp = ui && ui->homeView ? ui->homeView->AchievementsPopUpControllerInst : nullptr;
+  const AchievementsController* data = AchievementsController::instance;
+  if (!popUp || !data) return nullptr;
+  for (AchievementCellController* cell : popUp->cells) {
+    const AchievementItemModel* a = cell ? data->FindAchievement(cell->achievementID) : nullptr;
+    if (a && a->isCurrentTargetReached) return cell;
+  }
+  return nullptr;
+}
+
+engine::GameObject* TutorialStep_14_Controller::HighlightTarget() {
+  AchievementCellController* cell = Cell();
+  return cell && cell->claimButton ? cell->claimButton->gameObject() : ObjectOf(cell);
+}
+
+void TutorialStep_14_Controller::ExecuteTutorialStep() {
+  UIManager* ui = Ui();
+  AchievementCellController* cell = Cell();
+  if (cell && ui && ui->homeView && ui->homeView->AchievementsPopUpControllerInst)
+    ui->homeView->AchievementsPopUpControllerInst->OpenMultiplierPopUp(cell->achievementID, cell);
+  CallStep(15, 1);
+  TutorialStepController::ExecuteTutorialStep();
+}
+
+void TutorialStep_15_Controller::ExecuteTutorialStep() {
+  engine::Prefs::Transaction t;
+  UIManager* ui = Ui();
+  AchievementsPopUpController* popUp = ui && ui->homeView ? ui->homeView->AchievementsPopUpControllerInst : nullptr;
+  if (popUp && popUp->achievementsMultiplierPopUpInst) popUp->achievementsMultiplierPopUpInst->CollectDoubleRewardTutorial();
+  TutorialStepController::ExecuteTutorialStep();
+  t.Commit();
+}
+
+void TutorialStep_16_Controller::StartTutorialStep() {
+  if (UIManager* ui = Ui(); ui && ui->homeView) SetActive(ui->homeView->extraGoldBtn, true);
+  TutorialStepController::StartTutorialStep();
+}
+
+void TutorialStep_16_Controller::ExecuteTutorialStep() {
+  if (UIManager* ui = Ui()) {
+    if (ui->gameView) SetActive(ui->gameView->extraGoldBtn, true);
+    SetActive(ui->battleBonusGoldPopUpInst, true);
+  }
+  CallStep(17, 1);
+  TutorialStepController::ExecuteTutorialStep();
+}
+
+void TutorialStep_17_Controller::ExecuteTutorialStep() {
+  engine::Prefs::Transaction t;
+  if (BattleBonusGoldPopUpController* popUp = BattleBonusGoldPopUpController::instance) {
+    popUp->ActivateBonusGold();
+    popUp->closePopUp();
+  }
+  Toast::Show("EXTRA GOLD IS ACTIVATED!");
+  CallStep(18, 1);
+  TutorialStepController::ExecuteTutorialStep();
+  t.Commit();
+}
+
+void TutorialStep_18_Controller::ExecuteTutorialStep() {
+  GoBattle();
+  TutorialStepController::ExecuteTutorialStep();
+}
+
+void TutorialStep_19_Controller::ExecuteTutorialStep() {
+  ResumeOwnPause();
+  if (CardsViewController* cards = Cards()) cards->ShowView();
+  StoredValues::SetBool("isCardsUnlocked", true);
+  if (GameManager* gm = Game()) gm->isCardsUnlocked = true;
+  CallStep(20, 1);
+  TutorialStepController::ExecuteTutorialStep();
+}
+
+void TutorialStep_20_Controller::ExecuteTutorialStep() {
+  if (CardsViewController* cards = Cards()) SetActive(cards->cardsChestPopUp, true);
+  CallStep(21, 1);
+  TutorialStepController::ExecuteTutorialStep();
+}
+
+void TutorialStep_21_Controller::ExecuteTutorialStep() {
+  engine::Prefs::Transaction t;
+  if (CardsBuyChestPopUpController* chests = ChestPopUp()) {
+    chests->Open_5_Chests_Tutorial();
+    if (CardsViewController* cards = Cards()) cards->InitialiseCurrentSetCards();
+    chests->gameObject()->SetActive(false);
+  }
+  TutorialStepController::ExecuteTutorialStep();
+  t.Commit();
+}
+
+CardCellController* TutorialStep_22_Controller::Cell() {
+  CardsViewController* cards = Cards();
+  if (!cards || !cards->cardsInInventoryHolder) return nullptr;
+  for (CardCellController* cell : Under<CardCellController>(cards->cardsInInventoryHolder))
+    if (cell->cardItemName != CardCellController::kNone && cell->cardItemName != CardCellController::kBuyWithDiamonds)
+      return cell;
+  return nullptr;
+}
+
+engine::GameObject* TutorialStep_22_Controller::HighlightTarget() { return ObjectOf(Cell()); }
+
+void TutorialStep_22_Controller::ExecuteTutorialStep() {
+  if (CardCellController* cell = Cell()) cell->showCardInfoPopUpClicked();
+  CallStep(23, 1);
+  TutorialStepController::ExecuteTutorialStep();
+}
+
+void TutorialStep_23_Controller::ExecuteTutorialStep() {
+  if (CardsViewController* cards = Cards(); cards && cards->cardInfoPopUpControllerInst)
+    cards->cardInfoPopUpControllerInst->equipClicked();
+  TutorialStepController::ExecuteTutorialStep();
+}
+
+CardCellController* TutorialStep_24_Controller::Cell() {
+  CardsViewController* cards = Cards();
+  if (!cards || !cards->cardsInSetHolder) return nullptr;
+  std::vector<CardCellController*> cells = Under<CardCellController>(cards->cardsInSetHolder);
+  return cells.size() > 1 ? cells[1] : nullptr;
+}
+
+engine::GameObject* TutorialStep_24_Controller::HighlightTarget() { return ObjectOf(Cell()); }
+
+void TutorialStep_24_Controller::ExecuteTutorialStep() {
+  engine::Prefs::Transaction t;
+  if (CardCellController* cell = Cell()) cell->buyCardSlotTutorial();
+  // Step 25 is passed over: one count here, the base's the other.
+  TutorialController::SetStepReached(TutorialController::tutorialStepReached + 1);
+  TutorialStepController::ExecuteTutorialStep();
+  t.Commit();
+}
+
+void TutorialStep_26_Controller::ExecuteTutorialStep() {
+  ResumeOwnPause();
+  if (ResearchViewController* research = Research()) research->ShowView();
+  StoredValues::SetBool("isResearchUnlocked", true);
+  if (GameManager* gm = Game()) gm->isResearchUnlocked = true;
+  CallStep(27, 1);
+  TutorialStepController::ExecuteTutorialStep();
+}
+
+void TutorialStep_27_Controller::ExecuteTutorialStep() {
+  engine::Prefs::Transaction t;
+  if (GameManager* gm = Game()) gm->MoreCrystals(crystalGift);
+  CallStep(28, 1);
+  TutorialStepController::ExecuteTutorialStep();
+  t.Commit();
+}
+
+ResearchUpgradeItemController* TutorialStep_28_Controller::Row() {
+  ResearchViewController* research = Research();
+  if (!research || !research->generalResearchHolder) return nullptr;
+  std::vector<ResearchUpgradeItemController*> rows = Under<ResearchUpgradeItemController>(research->generalResearchHolder);
+  return rows.empty() ? nullptr : rows.front();
+}
+
+engine::GameObject* TutorialStep_28_Controller::HighlightTarget() {
+  ResearchUpgradeItemController* row = Row();
+  engine::GameObject* buy = row ? Named(row->gameObject(), "buyResearchBtn") : nullptr;
+  return buy ? buy : ObjectOf(row);
+}
+
+void TutorialStep_28_Controller::ExecuteTutorialStep() {
+  if (ResearchUpgradeItemController* row = Row()) row->BuyResearch();
+  CallStep(29, 1);
+  TutorialStepController::ExecuteTutorialStep();
+}
+
+ResearchSlotController* TutorialStep_29_Controller::Slot() {
+  ResearchViewController* research = Research();
+  if (!research) return nullptr;
+  for (ResearchSlotController* slot : research->researchSlots)
+    if (slot && slot->slotNum == 1) return slot;
+  return research->researchSlots.empty() ? nullptr : research->researchSlots.front();
+}
+
+void TutorialStep_29_Controller::StartTutorialStep() {
+  ResearchSlotController* slot = Slot();
+  if (slot && !Named(slot->gameObject(), "runningSlot")) {
+    CallStep(30, 0);
+    return;
+  }
+  TutorialStepController::StartTutorialStep();
+}
+
+engine::GameObject* TutorialStep_29_Controller::HighlightTarget() {
+  ResearchSlotController* slot = Slot();
+  engine::GameObject* reduce = slot ? Named(slot->gameObject(), "watchAdToReduceTimerBtn") : nullptr;
+  return reduce ? reduce : ObjectOf(slot);
+}
+
+void TutorialStep_29_Controller::ExecuteTutorialStep() {
+  engine::Prefs::Transaction t;
+  if (ResearchSlotController* slot = Slot()) slot->ReduceTime();
+  CallStep(30, 1);
+  TutorialStepController::ExecuteTutorialStep();
+  t.Commit();
+}
+
+void TutorialStep_30_Controller::ExecuteTutorialStep() {
+  {
+    engine::Prefs::Transaction t;
+    if (GameManager* gm = Game()) {
+      gm->MoreGold(static_cast<float>(goldGift));
+      gm->MoreCrystals(crystalGift);
+      gm->MoreGems(gemGift);
+    }
+    TutorialStepController::ExecuteTutorialStep();
+    t.Commit();
+  }
+  // The closing event waits for the analytics gate on the controller, which outlives the overlay.
+  if (FirebaseController::IsGateOpen()) FirebaseController::LogEvent(AnalyticsEvents::TUTORIAL_FINISHED);
+  else if (TutorialController* tutorial = TutorialController::instance)
+    tutorial->StartRoutine(FirebaseController::LogEventWhenReady(AnalyticsEvents::TUTORIAL_FINISHED));
 }

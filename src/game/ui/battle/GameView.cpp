@@ -47,11 +47,18 @@ float Shown(const engine::Text* text) {
 }
 
 UIManager* Ui() { return GameManager::instance ? GameManager::instance->uiManager : nullptr; }
+
+// Health as a whole number for the text: a NaN shows 0 and an enormous or infinite value stops at
+// long long's range, where a plain cast would be undefined.
+long long WholeHealth(float value) {
+  constexpr double kMost = 9.0e18;
+  if (std::isnan(value)) return 0;
+  return static_cast<long long>(std::clamp(static_cast<double>(std::nearbyint(value)), -kMost, kMost));
+}
 }  // namespace
 
 std::string GameView::HealthText(float current, float max) {
-  return std::to_string(static_cast<long long>(std::nearbyint(current))) + "/" +
-         std::to_string(static_cast<long long>(std::nearbyint(max)));
+  return std::to_string(WholeHealth(current)) + "/" + std::to_string(WholeHealth(max));
 }
 
 void GameView::InitView() {
@@ -191,7 +198,7 @@ void GameView::RefreshWaveProgress(float p) {
 
 // The turret reports every frame; the texts are rebuilt only when the whole numbers change.
 void GameView::UpdateTurretHPSlider(float current, float max) {
-  const auto c = static_cast<long long>(std::nearbyint(current)), m = static_cast<long long>(std::nearbyint(max));
+  const long long c = WholeHealth(current), m = WholeHealth(max);
   if (c != shownHp || m != shownHpMax) {
     shownHp = c;
     shownHpMax = m;
@@ -207,7 +214,7 @@ void GameView::UpdateTurretShieldHPSlider(float current, float max) {
     return;
   }
   SetActive(bar, true);
-  const auto c = static_cast<long long>(std::nearbyint(current)), m = static_cast<long long>(std::nearbyint(max));
+  const long long c = WholeHealth(current), m = WholeHealth(max);
   if (c != shownShield || m != shownShieldMax) {
     shownShield = c;
     shownShieldMax = m;

@@ -147,6 +147,7 @@ void HomeView::FireTutorialHooks() {
       break;
     case 5: CallStep(5); break;
     case 11: CallStep(11); break;
+    case 12: CallStep(12); break;  // no achievement was ready after the idle reward: one more battle
     case 13:
       SetActive(achievementsButton, true);
       if (SomeAchievementReady()) CallStep(13);

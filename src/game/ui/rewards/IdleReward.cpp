@@ -1,10 +1,12 @@
 #include "game/ui/rewards/IdleReward.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Log.h"
 #include "game/core/Common.h"
 #include "game/core/DateTimeText.h"
+#include "game/core/Numbers.h"
 #include "game/core/StoredValues.h"
 #include "game/ui/rewards/RewardClock.h"
 
@@ -15,8 +17,10 @@ float IdleReward::FilledSeconds(engine::UtcTime start, engine::UtcTime now) {
 
 IdleReward::Amounts IdleReward::AmountsFor(float filledSeconds, float goldOffer) {
   const float f = std::clamp(filledSeconds, 0.0f, Common::CLAIM_TIMER) / Common::CLAIM_TIMER;
-  return {static_cast<int>(goldOffer * f), static_cast<int>(Common::CLAIM_GEMS * f),
-          static_cast<int>(Common::CLAIM_CRYSTALS * f)};
+  // The offer grows with a stored level: held to int, as a plain cast past it is undefined.
+  constexpr int kMost = std::numeric_limits<int>::max();
+  return {Numbers::WholeIn(goldOffer * f, 0, kMost), Numbers::WholeIn(Common::CLAIM_GEMS * f, 0, kMost),
+          Numbers::WholeIn(Common::CLAIM_CRYSTALS * f, 0, kMost)};
 }
 
 std::optional<engine::UtcTime> IdleReward::StoredStart() {

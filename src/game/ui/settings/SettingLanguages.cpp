@@ -60,6 +60,6 @@ void SettingLanguages::ApplyStoredChoice() {
     engine::Localization::SetCurrentLanguage(stored);
     return;
   }
-  engine::Log::Warning("\"{}\" holds \"{}\", which the localisation table lacks; using English", kChosenKey, stored);
+  engine::Log::Warning("\"{}\" holds \"{}\", which the localisation table lacks; using English", kChosenKey, engine::Log::Quote(stored));
   engine::Localization::SetCurrentLanguage("English");
 }

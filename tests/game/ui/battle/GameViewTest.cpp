@@ -3,6 +3,8 @@
 
 #include "game/ui/battle/GameView.h"
 
+#include <limits>
+
 #include "BattleScreenFixture.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
@@ -90,6 +92,9 @@ TEST_F(GameViewTest, UsingAReviveRestartsTheCountdownFromFullAndNeverGoesBelowZe
 TEST_F(GameViewTest, HealthTextsRoundHalfToEvenAndAnEmptyShieldHidesItsBar) {
   EXPECT_EQ(GameView::HealthText(12.5f, 100), "12/100");
   EXPECT_EQ(GameView::HealthText(13.5f, 100), "14/100");
+  // A damaged value must not reach an undefined cast: NaN shows 0, the huge and infinite stop at the top.
+  EXPECT_EQ(GameView::HealthText(std::numeric_limits<float>::quiet_NaN(), 1e30f), "0/9000000000000000000");
+  EXPECT_EQ(GameView::HealthText(-std::numeric_limits<float>::infinity(), 100), "-9000000000000000000/100");
   EXPECT_EQ(GameView::HealthText(0.4f, 100.5f), "0/100");
   EXPECT_EQ(GameView::HealthText(1500.5f, 2500.5f), "1500/2500");
 
