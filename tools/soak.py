@@ -45,7 +45,9 @@ class Game:
 
     def __init__(self, binary, data, seed):
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
-                   ASAN_OPTIONS="detect_leaks=1:abort_on_error=1",
+                   # A small quarantine: the sanitizer otherwise holds up to 256 MB of freed memory,
+                   # which would read as growth.
+                   ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:quarantine_size_mb=16",
                    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
         self.stderr = tempfile.TemporaryFile()
         self.proc = subprocess.Popen(
