@@ -6,9 +6,9 @@ import os
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-spec = importlib.util.spec_from_file_location("killtest", os.path.join(ROOT, "tools", "killtest.py"))
-killtest = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(killtest)
+loader_spec = importlib.util.spec_from_file_location("killtest", os.path.join(ROOT, "tools", "killtest.py"))
+killtest = importlib.util.module_from_spec(loader_spec)
+loader_spec.loader.exec_module(killtest)
 
 
 class Judge(unittest.TestCase):

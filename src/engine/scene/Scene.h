@@ -49,6 +49,12 @@ class Scene {
   // The first object named name (active only unless includeInactive), roots in creation order, then
   // depth first.
   GameObject* FindObject(const std::string& name, bool includeInactive = false) const;
+  // The component T of the first object named name, active or not; null when either is missing.
+  template <typename T>
+  T* FindComponent(const std::string& name) const {
+    GameObject* o = FindObject(name, true);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
   // "A/B/C": C somewhere under B somewhere under A (active objects only).
   GameObject* FindPath(const std::string& path) const;
   const std::vector<GameObject*>& roots() const {

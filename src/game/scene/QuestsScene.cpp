@@ -480,12 +480,6 @@ void AddAchievementIcons(AchievementsController& achievements) {
   }
 }
 
-template <typename T>
-T* Find(engine::Scene& scene, const char* name) {
-  GameObject* o = scene.FindObject(name, true);
-  return o ? o->GetComponent<T>() : nullptr;
-}
-
 }  // namespace
 
 void QuestsScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui) {
@@ -495,8 +489,8 @@ void QuestsScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui) {
     engine::Log::Error("QuestsScene: no home view; the quests pop-up is not built");
     return;
   }
-  auto* achievements = Find<AchievementsController>(scene, "AchievementsController");
-  auto* quests = Find<DailyQuestsController>(scene, "DailyQuestsController");
+  auto* achievements = scene.FindComponent<AchievementsController>("AchievementsController");
+  auto* quests = scene.FindComponent<DailyQuestsController>("DailyQuestsController");
   engine::ObjectPool::RegisterTemplate(kDailyCellTemplate, BuildDailyCell);
   engine::ObjectPool::RegisterTemplate(kAchievementCellTemplate, BuildAchievementCell);
   engine::ObjectPool::RegisterTemplate(kRewardCellTemplate, BuildRewardCell);
@@ -521,7 +515,7 @@ void QuestsScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui) {
   if (home->achievementsButton) BuildBadge(home->achievementsButton, achievements, quests);
   else engine::Log::Warning("QuestsScene: the home view has no achievements button; the quests badge is not built");
 
-  if (auto* ads = Find<AdsControl>(scene, "AdsControl"))
+  if (auto* ads = scene.FindComponent<AdsControl>("AdsControl"))
     ads->SetRewardCallback(AdsControl::REWARD_TYPE::ACHIEVEMENT_DOUBLE_REWARD, [] {
       GameManager* g = GameManager::instance;
       HomeView* h = g && g->uiManager ? g->uiManager->homeView : nullptr;

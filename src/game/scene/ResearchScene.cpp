@@ -362,12 +362,6 @@ void PlaceOverTheBattleScreen(GameObject* canvas, GameObject* view) {
     }
 }
 
-template <typename T>
-T* Find(engine::Scene& scene, const char* name) {
-  GameObject* o = scene.FindObject(name, true);
-  return o ? o->GetComponent<T>() : nullptr;
-}
-
 }  // namespace
 
 void ResearchScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui) {
@@ -376,7 +370,7 @@ void ResearchScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui) 
     engine::Log::Error("ResearchScene: the scene has no \"Canvas\" object; the research screen is not built");
     return;
   }
-  auto* lab = Find<ResearchLabData>(scene, "ResearchLabData");
+  auto* lab = scene.FindComponent<ResearchLabData>("ResearchLabData");
   if (!lab) {
     engine::Log::Error("ResearchScene: the scene has no ResearchLabData; the research screen is not built");
     return;
@@ -394,7 +388,7 @@ void ResearchScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui) 
   ui.researchView = view;
   BuildTab(ui.homeTab);
 
-  if (auto* ads = Find<AdsControl>(scene, "AdsControl"))
+  if (auto* ads = scene.FindComponent<AdsControl>("AdsControl"))
     ads->SetRewardCallback(AdsControl::REWARD_TYPE::RESEARCH_REDUCE_TIME, [] {
       GameManager* g = GameManager::instance;
       if (g && g->uiManager && g->uiManager->researchView) g->uiManager->researchView->ReduceTimeForSlot();

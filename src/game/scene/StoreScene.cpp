@@ -231,12 +231,6 @@ void BuildBattleButton(GameManager& gm, UIManager& ui, StoreView* view) {
   view->links.push_back(gm.startupFinished.Connect([button](bool newPlayer) { button->SetActive(!newPlayer); }));
 }
 
-template <typename T>
-T* Find(engine::Scene& scene, const char* name) {
-  GameObject* o = scene.FindObject(name, true);
-  return o ? o->GetComponent<T>() : nullptr;
-}
-
 }  // namespace
 
 void StoreScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui) {
@@ -256,7 +250,7 @@ void StoreScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui) {
   BuildBattleButton(gm, ui, view);
   view->links.push_back(gm.saving.Connect([view] { view->SaveTimer(); }));
 
-  if (auto* ads = Find<AdsControl>(scene, "AdsControl"))
+  if (auto* ads = scene.FindComponent<AdsControl>("AdsControl"))
     ads->SetRewardCallback(AdsControl::REWARD_TYPE::GEMS_REWARD, [] {
       GameManager* g = GameManager::instance;
       if (g && g->uiManager && g->uiManager->storeView) g->uiManager->storeView->GetFreeGemsCB();
