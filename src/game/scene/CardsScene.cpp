@@ -50,8 +50,8 @@ constexpr const char* kListCellTemplate = "Prefabs/CardCell_InList";
 
 // The card screen's layout, in px of the 720 x 1280 screen (y down). The top band is where the
 // home currency bar shows the player's gems; at home the tab bar covers y 1150 and below.
-constexpr float kBandH = 104;
-constexpr float kTitleY = 110, kTitleH = 62;
+constexpr float kBandH = UiKit::kTabBandHeight;
+constexpr float kTitleY = UiKit::kTabTitleY, kTitleH = UiKit::kTabTitleHeight;
 constexpr float kSetsY = 182, kSetsH = 76;
 constexpr float kRowY = 268, kRowH = 236;
 constexpr float kChestY = 516, kChestH = 112;

@@ -38,8 +38,8 @@ namespace {
 // The Factory's layout, in px of the 720 x 1280 screen (y down). The top band is where the home
 // currency bar shows the player's gold; the tab bar of the home screens covers y 1150 and below.
 constexpr float kMargin = 12;
-constexpr float kBandH = 104;
-constexpr float kTitleY = 110, kTitleH = 62;
+constexpr float kBandH = UiKit::kTabBandHeight;
+constexpr float kTitleY = UiKit::kTabTitleY, kTitleH = UiKit::kTabTitleHeight;
 constexpr float kStatsY = 178, kStatsH = 54;
 constexpr float kTabsY = 240, kTabsH = 104;
 constexpr float kPagesY = 352, kPagesH = 790;

@@ -41,8 +41,8 @@ namespace {
 
 // The research screen's layout, in px of the 720 x 1280 screen (y down). The top band is where the
 // home currency bar shows the player's crystals; at home the tab bar covers y 1150 and below.
-constexpr float kBandH = 104;
-constexpr float kTitleY = 110, kTitleH = 62;
+constexpr float kBandH = UiKit::kTabBandHeight;
+constexpr float kTitleY = UiKit::kTabTitleY, kTitleH = UiKit::kTabTitleHeight;
 constexpr float kSlotsY = 180, kSlotsH = 250;
 constexpr float kListY = 442;
 constexpr float kTabBarRoom = 130;

@@ -39,8 +39,8 @@ namespace {
 // The store's layout, in px of the 720 x 1280 screen (y down), as the other tab screens: the top
 // band under the home currency bar, the title row, then the cards. At home the tab bar covers y 1150
 // and below.
-constexpr float kBandH = 104;
-constexpr float kTitleY = 110, kTitleH = 62;
+constexpr float kBandH = UiKit::kTabBandHeight;
+constexpr float kTitleY = UiKit::kTabTitleY, kTitleH = UiKit::kTabTitleHeight;
 constexpr float kListY = 196;
 constexpr float kTabBarRoom = 130;
 constexpr float kMargin = 12;

@@ -54,6 +54,10 @@ class UiKit {
   static constexpr int kBodySize = 30;
   static constexpr int kSmallSize = 28;  // the smallest text a player has to read
   static constexpr float kButtonHeight = 112;
+  // The tab screens' shared layout (px, y down): the band under the home currency bar, then the
+  // title row.
+  static constexpr float kTabBandHeight = 104;
+  static constexpr float kTabTitleY = 110, kTabTitleHeight = 62;
   static constexpr float kRadius = 24;
   static constexpr float kChipHeight = 64;
 
