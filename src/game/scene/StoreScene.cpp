@@ -249,6 +249,11 @@ void StoreScene::Build(engine::Scene& scene, GameManager& gm, UIManager& ui) {
   BuildTabMarker(ui.homeTab);
   BuildBattleButton(gm, ui, view);
   view->links.push_back(gm.saving.Connect([view] { view->SaveTimer(); }));
+  // A lucky chest bought before the game stopped, and never claimed, is offered again at home.
+  if (RewardView* reward = ui.rewardView)
+    view->links.push_back(gm.startupFinished.Connect([reward](bool newPlayer) {
+      if (!newPlayer && RewardView::Owed()) reward->ShowView();
+    }));
 
   if (auto* ads = scene.FindComponent<AdsControl>("AdsControl"))
     ads->SetRewardCallback(AdsControl::REWARD_TYPE::GEMS_REWARD, [] {

@@ -47,6 +47,13 @@ void RewardView::Claim() {
   Pay(1);
 }
 
+bool RewardView::Owed() { return engine::Prefs::GetInt(kOwedKey, 0) == 1; }
+
+void RewardView::SetOwed(bool owed) {
+  if (owed) engine::Prefs::SetInt(kOwedKey, 1);
+  else engine::Prefs::DeleteKey(kOwedKey);
+}
+
 void RewardView::ClaimX2() {
   if (claimed || !IsShown()) return;
   AudioManager::Play(&AudioManager::btnClickSfx);
@@ -66,6 +73,7 @@ void RewardView::Pay(int multiplier) {
     engine::Prefs::Transaction transaction;
     gm->MoreGold(static_cast<float>(bonusCoinTotal * multiplier));
     gm->MoreGems(bonusGemTotal * multiplier);
+    SetOwed(false);
     transaction.Commit();
   }
   HideView();

@@ -2,7 +2,8 @@
 // A small reward pop-up (the store's lucky chest): it shows an amount of gold and of gems, paid as
 // they are (claimBtn) or twice over for a rewarded ad (claimX2Btn), then the home tab is chosen. A
 // claim pays once however often it is tapped; an ad not watched to the end pays nothing and the
-// pop-up stays. Shown and hidden with the view fade.
+// pop-up stays. Shown and hidden with the view fade. A chest bought but not claimed when the game
+// stopped is offered again on the next start.
 
 #include "game/ui/framework/BaseView.h"
 
@@ -30,6 +31,11 @@ class RewardView : public BaseView {
   void Claim();
   void ClaimX2();
   void ClaimX2CB();
+
+  // A bought chest not yet claimed (stored with its price, cleared with its payment).
+  static constexpr const char* kOwedKey = "LuckyChestUnclaimed";
+  static bool Owed();
+  static void SetOwed(bool owed);
 
  private:
   void Pay(int multiplier);

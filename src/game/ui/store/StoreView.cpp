@@ -146,7 +146,14 @@ void StoreView::OpenChest() {
     return;
   }
   AudioManager::Play(&AudioManager::btnClickSfx);
-  gm->SubGem(kLuckyChestPrice);
+  {
+    // The gems and the chest the player now owns are stored together, so a kill before the claim
+    // brings the chest back on the next start instead of losing the gems.
+    engine::Prefs::Transaction transaction;
+    gm->SubGem(kLuckyChestPrice);
+    RewardView::SetOwed(true);
+    transaction.Commit();
+  }
   reward->ShowView();
   // Over a battle the store stays under the pop-up and keeps holding the battle; at home the
   // pop-up's claim goes on to the home tab.

@@ -182,6 +182,33 @@ TEST_F(StoreViewTest, TheLuckyChestTakesTwentyGemsOnceAndItsPopUpPaysOnce) {
   EXPECT_EQ(Toast::Last(), "Not enough gems!");
 }
 
+TEST_F(StoreViewTest, AChestBoughtButNotClaimedWhenTheGameStopsIsOfferedAgainOnTheNextStart) {
+  StartStore(45, "2026/03/01 10:00:00");
+  OpenStore();
+  ASSERT_TRUE(Tap("StoreView/openChestBtn"));
+  Seconds(0.3f);
+  ASSERT_TRUE(ui->rewardView->IsShown());
+  EXPECT_EQ(engine::Prefs::GetInt("Gem", 0), 25);
+  EXPECT_TRUE(RewardView::Owed()) << "the chest is stored with its price";
+
+  // Stopped before the claim: the next start offers the same chest, and it pays once.
+  scene.reset();
+  Start({{5}, 31, false, false, 0});
+  Seconds(0.3f);
+  ASSERT_TRUE(ui->rewardView->IsShown());
+  const float gold = gm->currentGold;
+  ui->rewardView->Claim();
+  Seconds(1.5f);
+  EXPECT_EQ(gm->currentGem, 25 + ui->rewardView->bonusGemTotal);
+  EXPECT_FLOAT_EQ(gm->currentGold, gold + static_cast<float>(ui->rewardView->bonusCoinTotal));
+  EXPECT_FALSE(RewardView::Owed());
+
+  scene.reset();
+  Start({{5}, 31, false, false, 0});
+  Seconds(0.3f);
+  EXPECT_FALSE(ui->rewardView->IsShown()) << "a claimed chest is not offered again";
+}
+
 TEST_F(StoreViewTest, OverABattleTheStoreHoldsItAndTheChestKeepsItHeld) {
   StartStore(40, "2026/03/01 10:00:00");
   home()->GoBattle();
