@@ -1,5 +1,6 @@
 // The tutorial's research steps in the real window: clicks through SDL's event queue land on the
-// controls the overlays point at, and the last gifts are paid once.
+// controls the overlays point at, and the last gifts are paid once. The card steps by clicks too,
+// through the guides to the close buttons between them, headless and at two window sizes.
 
 #include <gtest/gtest.h>
 
@@ -48,5 +49,23 @@ TEST(TutorialWindowRun, TheResearchStepsLeadToTheEndOfTheTutorialByClicks) {
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(BinaryRunner::PrefsGet(data, "tutorialStepReached"), "31");
 }
+
+class TutorialCardGuidesRun : public testing::TestWithParam<Front> {};
+
+TEST_P(TutorialCardGuidesRun, TheCloseButtonsBetweenTheCardStepsArePointedAtAndTakeTheClick) {
+  if (GetParam().window && !HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string data = BinaryRunner::FreshDataDir();
+  const std::vector<std::vector<std::string>> keys = {
+      {"FirstData", "int", "1"}, {"tutorialStepReached", "int", "20"}, {"isCardsUnlocked", "int", "1"}};
+  for (const auto& k : keys)
+    ASSERT_EQ(BinaryRunner::Run({"--data", data, "prefs", "set", k[0], k[1], k[2]}).exitCode, 0) << k[0];
+  const BinaryResult r =
+      RunScriptAt(GetParam(), data, std::string(RINGWARDEN_TEST_SCRIPTS) + "/../e2e/scripts/tutorial_card_guides.txt");
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err.substr(0, 3000);
+  EXPECT_EQ(BinaryRunner::PrefsGet(data, "tutorialStepReached"), "26");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fronts, TutorialCardGuidesRun, testing::ValuesIn(kFronts),
+                         [](const testing::TestParamInfo<Front>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -156,6 +156,7 @@ nlohmann::json GameScene::StateDump(engine::Scene& scene, std::string_view only)
   if (want("gameSpeed")) d["gameSpeed"] = Quorvik::GlobalVars::gameSpeedTimeScale;
   if (want("tutorialStep")) d["tutorialStep"] = TutorialController::tutorialStepReached;
   if (want("tutorialOverlay")) d["tutorialOverlay"] = TutorialController::instance ? TutorialController::instance->ShownStep() : -1;
+  if (all) d["tutorialGuide"] = TutorialController::instance ? TutorialController::instance->ShownGuide() : std::string();
   if (!want("turret")) {
   } else if (const TurretController* t = gm ? gm->turretController : nullptr) {
     d["turret"] = {{"hp", t->HP},           {"hpMax", t->HPMax},         {"shield", t->ShieldHP},

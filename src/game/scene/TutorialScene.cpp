@@ -13,12 +13,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/tutorial/TutorialOverlay.h"
 #include "game/tutorial/steps/TutorialSteps.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/framework/UiKit.h"
 #include "game/ui/tutorial/TutView.h"
+#include "game/upgrades/factory/FactoryView.h"
 
 namespace {
 
@@ -46,7 +48,8 @@ std::function<TutorialStepController*(GameObject*)> Make() {
 }
 
 // The overlays, in step order: what each highlights and what its dialog says. The result screen's
-// dialog goes to the top, clear of the wheel the step is about.
+// dialog goes to the top, clear of the wheel the step is about; the wave prize's under the pop-up,
+// clear of the prize.
 std::vector<StepOverlay> Overlays() {
   return {
       {0, "HomeView/battleButton", "TUT_STEP_0", -1, Make<TutorialStep_0_Controller>()},
@@ -59,7 +62,7 @@ std::vector<StepOverlay> Overlays() {
       {7, "FactoryView/unlockAtkBtn", "TUT_STEP_7", -1, Make<TutorialStep_7_Controller>()},
       {8, "FactoryView/UpgradeItem:ATK", "TUT_STEP_8", -1, Make<TutorialStep_8_Controller>()},
       {9, kFromStep, "TUT_STEP_9", -1, Make<TutorialStep_9_Controller>()},
-      {10, "WavesRewardsPopUpController/collectPrizeWithDiamondsBtn", "TUT_STEP_10", -1, Make<TutorialStep_10_Controller>()},
+      {10, "WavesRewardsPopUpController/collectPrizeWithDiamondsBtn", "TUT_STEP_10", 880, Make<TutorialStep_10_Controller>()},
       {11, "HomeView/claimRWBtn", "TUT_STEP_11", -1, Make<TutorialStep_11_Controller>()},
       {12, "HomeView/battleButton", "TUT_STEP_12", -1, Make<TutorialStep_12_Controller>()},
       {13, "HomeView/achievementsButton", "TUT_STEP_13", -1, Make<TutorialStep_13_Controller>()},
@@ -85,17 +88,47 @@ std::vector<StepOverlay> Overlays() {
   };
 }
 
+// The guides between steps: the control the player taps for the next step's trigger, which takes
+// the tap itself. The Factory's way home is shown only when the prize path has the step's prize.
+struct Guide {
+  int step;
+  std::string name;
+  std::string highlightPath;
+  std::string hintKey;
+  std::function<bool()> when;
+};
+
+std::vector<Guide> Guides(UIManager& ui) {
+  UIManager* u = &ui;
+  auto prizeWaiting = [u] {
+    const GameManager* gm = GameManager::instance;
+    return u->factoryView && u->factoryView->IsShown() && gm && !gm->bestWaveList.empty() && gm->bestWaveList[0] > 2;
+  };
+  return {
+      {9, "TutorialGuide_Home", "homeTab", "TUT_GUIDE_HOME", prizeWaiting},
+      {16, "TutorialGuide_QuestsClose", "QuestsPopUpController/closePopUpBtn", "TUT_GUIDE_QUESTS_CLOSE", {}},
+      {22, "TutorialGuide_Collect", "CardsOpenChestPopUpController/closeBtn", "TUT_GUIDE_COLLECT", {}},
+      {24, "TutorialGuide_InfoClose", "CardViewInfoPopUpController/closeClickedBtn", "TUT_GUIDE_INFO_CLOSE", {}},
+      {26, "TutorialGuide_CardsClose", "CardsViewController/closeBtn", "TUT_GUIDE_CARDS_CLOSE", {}},
+  };
+}
+
 engine::Image* DimPanel(GameObject* parent, const std::string& name) {
   engine::Image* dim = UiKit::Panel(parent, name, kDim, 0);
   dim->raycastTarget = true;  // taps outside the highlight go nowhere
   return dim;
 }
 
-TutorialStepController* BuildOverlay(GameObject* canvas, const StepOverlay& entry) {
-  GameObject* root = UiKit::Node(canvas, "TutorialStep_" + std::to_string(entry.step));
+// A step's overlay, or with guide a guide's (no step, no control of its own over the game's).
+TutorialOverlay* BuildOverlay(GameObject* canvas, const StepOverlay& entry, const Guide* guide = nullptr) {
+  GameObject* root = UiKit::Node(canvas, guide ? guide->name : "TutorialStep_" + std::to_string(entry.step));
   UiKit::Stretch(root);
-  TutorialStepController* step = entry.make(root);
+  TutorialStepController* step = guide ? nullptr : entry.make(root);
   auto* overlay = root->AddComponent<TutorialOverlay>();
+  if (guide) {
+    overlay->guideFor = guide->step;
+    overlay->guideWhile = guide->when;
+  }
   overlay->step = step;
   overlay->targetFromStep = entry.highlightPath == kFromStep;
   overlay->highlightPath = overlay->targetFromStep ? "" : entry.highlightPath;
@@ -120,9 +153,12 @@ TutorialStepController* BuildOverlay(GameObject* canvas, const StepOverlay& entr
     overlay->ring->raycastTarget = false;
     UiKit::Stretch(overlay->ring->gameObject());
     // The step's control lies over the game's own, so a tap there runs the step, not the control.
-    engine::Image* hit = UiKit::Panel(highlight, "executeTutorialStepBtn", engine::Color::Clear(), 0);
-    UiKit::Stretch(hit->gameObject());
-    hit->gameObject()->AddComponent<engine::Button>()->AddListener(execute);
+    // A guide's hole stays open: the tap reaches the game's control.
+    if (step) {
+      engine::Image* hit = UiKit::Panel(highlight, "executeTutorialStepBtn", engine::Color::Clear(), 0);
+      UiKit::Stretch(hit->gameObject());
+      hit->gameObject()->AddComponent<engine::Button>()->AddListener(execute);
+    }
   }
 
   engine::Image* dialog = UiKit::Panel(visuals, "dialog", UiKit::kPanel);
@@ -153,8 +189,9 @@ TutorialStepController* BuildOverlay(GameObject* canvas, const StepOverlay& entr
     overlay->hand->sizeDelta = kHandSize;
     overlay->handImage = hand;
   }
-  root->SetActive(false);
-  return step;
+  // A guide's object stays active: it shows itself when it is due.
+  if (!guide) root->SetActive(false);
+  return overlay;
 }
 
 // The hint view: a dialog at the top and four hands, each resting on what its hint is about (the
@@ -216,7 +253,15 @@ void TutorialScene::Build(engine::Scene& scene, TutorialController& controller, 
   blocker->raycastTarget = true;
   controller.tutorialBlockTouchObj = blocker->gameObject();
 
+  TutorialController* tutorial = &controller;
+  hints->holdWhile = [tutorial] {
+    return (tutorial->tutorialBlockTouchObj && tutorial->tutorialBlockTouchObj->activeSelf()) ||
+           tutorial->ShownStep() >= 0 || !tutorial->ShownGuide().empty();
+  };
+
   controller.tutorialSteps.assign(kStepCount, nullptr);
   for (const StepOverlay& entry : Overlays())
-    controller.tutorialSteps[static_cast<size_t>(entry.step)] = BuildOverlay(canvas, entry);
+    controller.tutorialSteps[static_cast<size_t>(entry.step)] = BuildOverlay(canvas, entry)->step;
+  for (const Guide& guide : Guides(ui))
+    controller.guides.push_back(BuildOverlay(canvas, {guide.step, guide.highlightPath, guide.hintKey, -1, {}}, &guide));
 }

@@ -1,31 +1,33 @@
 #include "game/tutorial/TutorialController.h"
 
 #include <limits>
+#include <optional>
 
+#include "engine/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/cards/CardsData.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoredValues.h"
+#include "game/services/AnalyticsEvents.h"
 #include "game/services/FirebaseController.h"
 #include "game/tutorial/TutorialOverlay.h"
 #include "game/tutorial/TutorialStepController.h"
 
 void TutorialController::ListenTo(GameManager& gm) {
-  GameManager* host = &gm;
-  links.push_back(gm.startupBranchChosen.Connect([this, host](StartupBranch branch) { StartupBranchChosen(*host, branch); }));
+  links.push_back(gm.startupBranchChosen.Connect([this](StartupBranch branch) { StartupBranchChosen(branch); }));
 }
 
-void TutorialController::StartupBranchChosen(GameManager& gm, StartupBranch branch) {
+void TutorialController::StartupBranchChosen(StartupBranch branch) {
   switch (branch) {
     case StartupBranch::NEW_PLAYER: CallTutorialStep(0, 0); break;
     case StartupBranch::SKIP_TO_UPGRADES:
-      LogTutorialStartedOnce(gm);
+      LogTutorialStartedOnce();
       SetStepReached(19);
       break;
     case StartupBranch::SKIP_TO_CARDS:
-      LogTutorialStartedOnce(gm);
+      LogTutorialStartedOnce();
       if (CardsData::instance) {
         CardsData::instance->OpenChestWithCards_Tutorial();
         CardsData::instance->SetCardsSlots(CardsData::instance->GetCardsSlots() + 1);
@@ -35,6 +37,32 @@ void TutorialController::StartupBranchChosen(GameManager& gm, StartupBranch bran
       break;
     case StartupBranch::RETURNING: break;
   }
+  SendOwedEvents();
+}
+
+void TutorialController::SendOwedEvents() {
+  // A tutorial begun in a run that ended before the gate opened never logged its start.
+  if (tutorialStepReached > 0) LogTutorialStartedOnce();
+  SendOwedFinish();
+}
+
+int TutorialController::ReadStoredStep(int fallback, bool report) {
+  const std::optional<engine::Prefs::Entry> entry = engine::Prefs::Find("tutorialStepReached");
+  if (!entry) return fallback;
+  // A value read otherwise than stored is stored as read, so every reader agrees from now on.
+  auto mend = [report](int step, const std::string& why) {
+    if (!report) return step;
+    engine::Log::Warning("Tutorial: the stored step reached {}; reading it as {}", why, step);
+    engine::Prefs::SetInt("tutorialStepReached", step);
+    return step;
+  };
+  if (entry->type != engine::Prefs::Type::Int) return mend(0, "is not a number");
+  const int64_t stored = engine::Prefs::GetInt64("tutorialStepReached", fallback);
+  // The step after the last is where the chain ends, so it is a value the store may hold.
+  if (stored < 0 || stored > kLastStep + 1)
+    return mend(kLastStep, fmt::format("{} is outside 0..{} (the tutorial is over)", stored, kLastStep + 1));
+  if (stored == 25) return mend(26, "25 has no trigger");
+  return static_cast<int>(stored);
 }
 
 void TutorialController::Awake() {
@@ -47,8 +75,7 @@ void TutorialController::Awake() {
 
 void TutorialController::Start() {
   if (tutorialBlockTouchObj) tutorialBlockTouchObj->SetActive(false);
-  tutorialStepReached = StoredValues::GetIntIn("tutorialStepReached", tutorialStepReached, 0,
-                                              std::numeric_limits<int>::max());
+  tutorialStepReached = ReadStoredStep(tutorialStepReached, false);
 }
 
 void TutorialController::OnDestroy() {
@@ -65,10 +92,26 @@ void TutorialController::CallTutorialStep(int step, float delayTime) {
   StartRoutine(StepRoutine(step, delayTime));
 }
 
-engine::Routine TutorialController::StepRoutine(int step, float delayTime) {
+void TutorialController::HoldTouches() {
+  ++touchHolds;
   if (tutorialBlockTouchObj) tutorialBlockTouchObj->SetActive(true);
+}
+
+void TutorialController::ReleaseTouches() {
+  if (touchHolds > 0) --touchHolds;
+  if (touchHolds == 0 && tutorialBlockTouchObj) tutorialBlockTouchObj->SetActive(false);
+}
+
+engine::Routine TutorialController::AfterStepBlock() {
+  HoldTouches();
+  co_await engine::WaitForSecondsRealtime(kAfterStepBlockSeconds);
+  ReleaseTouches();
+}
+
+engine::Routine TutorialController::StepRoutine(int step, float delayTime) {
+  HoldTouches();
   co_await engine::WaitForSeconds(delayTime);
-  if (tutorialBlockTouchObj) tutorialBlockTouchObj->SetActive(false);
+  ReleaseTouches();
   SetStepReached(step);
   for (size_t i = 0; i < tutorialSteps.size(); ++i) {
     TutorialStepController* s = tutorialSteps[i];
@@ -82,6 +125,13 @@ void TutorialController::TutorialStepDone() {
   SetStepReached(tutorialStepReached + 1);
   for (TutorialStepController* s : tutorialSteps)
     if (s) s->gameObject()->SetActive(false);
+  if (gameObject()->activeInHierarchy()) StartRoutine(AfterStepBlock());
+}
+
+std::string TutorialController::ShownGuide() const {
+  for (const TutorialOverlay* guide : guides)
+    if (guide && guide->IsShowing()) return guide->gameObject()->name;
+  return {};
 }
 
 int TutorialController::ShownStep() const {
@@ -94,13 +144,37 @@ int TutorialController::ShownStep() const {
   return -1;
 }
 
-void TutorialController::LogTutorialStartedOnce(engine::Component& host) {
-  if (StoredValues::GetBool("isTutorialStarted", false)) return;
+void TutorialController::LogTutorialStartedOnce() {
+  if (startedEventWaiting || StoredValues::GetBool("isTutorialStarted", false)) return;
   auto markLogged = [] { StoredValues::SetBool("isTutorialStarted", true); };
   if (FirebaseController::IsGateOpen()) {
-    FirebaseController::LogEvent("TUTORIAL_STARTED");
+    FirebaseController::LogEvent(AnalyticsEvents::TUTORIAL_STARTED);
     markLogged();
     return;
   }
-  host.StartRoutine(FirebaseController::LogEventWhenReady("TUTORIAL_STARTED", markLogged));
+  startedEventWaiting = true;
+  StartRoutine(FirebaseController::LogEventWhenReady(AnalyticsEvents::TUTORIAL_STARTED, [this, markLogged] {
+    markLogged();
+    startedEventWaiting = false;
+  }));
+}
+
+void TutorialController::LogTutorialFinished() {
+  StoredValues::SetBool(kFinishedEventOwedKey, true);
+  SendOwedFinish();
+}
+
+void TutorialController::SendOwedFinish() {
+  if (finishedEventWaiting || !StoredValues::GetBool(kFinishedEventOwedKey, false)) return;
+  auto paid = [] { StoredValues::SetBool(kFinishedEventOwedKey, false); };
+  if (FirebaseController::IsGateOpen()) {
+    FirebaseController::LogEvent(AnalyticsEvents::TUTORIAL_FINISHED);
+    paid();
+    return;
+  }
+  finishedEventWaiting = true;
+  StartRoutine(FirebaseController::LogEventWhenReady(AnalyticsEvents::TUTORIAL_FINISHED, [this, paid] {
+    paid();
+    finishedEventWaiting = false;
+  }));
 }

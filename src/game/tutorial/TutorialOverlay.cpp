@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/Localization.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/tutorial/TutorialController.h"
 #include "game/tutorial/TutorialStepController.h"
 
 namespace {
@@ -42,6 +44,13 @@ void Place(RectTransform* rt, float x, float y, float w, float h) {
   rt->sizeDelta = {std::max(0.0f, w), std::max(0.0f, h)};
 }
 
+bool AcceptsTaps(engine::GameObject* control) {
+  for (auto& c : control->allComponents())
+    if (auto* handler = dynamic_cast<engine::PointerHandler*>(c.get()); handler && c->enabled())
+      return handler->AcceptsPointer();
+  return false;
+}
+
 bool OnScreen(const engine::GameObject* target) {
   if (!target || !target->activeInHierarchy()) return false;
   if (engine::CanvasGroup::EffectiveAlpha(target) < 0.05f) return false;
@@ -57,6 +66,8 @@ bool OnScreen(const engine::GameObject* target) {
 void TutorialOverlay::OnEnable() {
   time = 0;
   targetId = 0;
+  unseenFor = 0;
+  missingLogged = false;
   // Texts are looked up as the step shows, so they follow the language in force.
   if (hintText) hintText->text = engine::Localization::Get(hintKey);
   if (ownButtonText) ownButtonText->text = engine::Localization::Get(ownButtonKey);
@@ -70,24 +81,53 @@ engine::GameObject* TutorialOverlay::Target() {
     return control && OnScreen(control) ? control : nullptr;
   }
   if (highlightPath.empty()) return nullptr;
-  if (engine::GameObject* known = targetId ? scene().FindById(targetId) : nullptr; known && OnScreen(known)) return known;
+  if (engine::GameObject* known = targetId ? scene().FindById(targetId) : nullptr;
+      known && OnScreen(known) && (!IsGuide() || AcceptsTaps(known)))
+    return known;
   // Rows are made and views opened while the step waits: look the control up again.
   targetId = 0;
   engine::GameObject* holder = scene().FindPath(highlightPath);
   engine::GameObject* control = holder ? FirstControlIn(holder) : nullptr;
   if (!control || !OnScreen(control)) return nullptr;
+  // A guide leaves the tap to the control, so it waits until the control takes one.
+  if (IsGuide() && !AcceptsTaps(control)) return nullptr;
   targetId = control->id();
   return control;
 }
 
 bool TutorialOverlay::IsShowing() const { return visuals && visuals->activeSelf() && gameObject()->activeInHierarchy(); }
 
+bool TutorialOverlay::GuideDue() const {
+  const TutorialController* tutorial = TutorialController::instance;
+  if (!tutorial || TutorialController::tutorialStepReached != guideFor) return false;
+  if (tutorial->tutorialBlockTouchObj && tutorial->tutorialBlockTouchObj->activeSelf()) return false;
+  if (guideWhile && !guideWhile()) return false;
+  return tutorial->ShownStep() < 0;
+}
+
 void TutorialOverlay::Update() {
   time += engine::Time::unscaledDeltaTime;
-  engine::GameObject* target = Target();
+  // A guide looks for its control only when it is due: the look-up walks the scene.
+  const bool due = !IsGuide() || GuideDue();
+  engine::GameObject* target = due ? Target() : nullptr;
   const bool show = OwnButton() || target;
+  if (!IsGuide()) NoteMissingControl(target != nullptr || OwnButton());
   if (visuals && visuals->activeSelf() != show) visuals->SetActive(show);
   if (show) Layout(target);
+}
+
+// A started step whose control stays off screen (its screen closed, or the screen has nothing to
+// tap) draws and blocks nothing, so the player plays on; the debug log says so once.
+void TutorialOverlay::NoteMissingControl(bool found) {
+  if (found) {
+    unseenFor = 0;
+    return;
+  }
+  unseenFor += engine::Time::unscaledDeltaTime;
+  if (missingLogged || unseenFor < kMissingControlSeconds) return;
+  missingLogged = true;
+  engine::Log::Warning("Tutorial: {} waits for its control ({}), which is not on screen; the game goes on meanwhile",
+                       gameObject()->name, targetFromStep ? "found by the step" : highlightPath);
 }
 
 void TutorialOverlay::Layout(const engine::GameObject* target) {
@@ -110,26 +150,31 @@ void TutorialOverlay::Layout(const engine::GameObject* target) {
   }
   if (ring) ring->outlineColor.a = 0.55f + 0.45f * pulse;
 
-  // The dialog sits on the far side of the highlight from the nearer screen edge.
+  // The hand points at the highlight's centre from below (from above near the bottom edge).
+  const float cx = hole.x + hole.w / 2, cy = hole.y + hole.h / 2;
+  const float handH = hand ? hand->sizeDelta.y : 0;
+  const bool handFromAbove = cy + handH > screen.h - 40;
+
+  // The dialog sits on the far side of the highlight from the nearer screen edge, clear of the
+  // hand when the hand is on the same side.
   if (dialog) {
     const engine::Vector2 size = dialog->sizeDelta;
     float y;
     if (dialogTop >= 0) y = dialogTop;
     else if (!target) y = (screen.h - size.y) / 2;
-    else if (hole.y + hole.h / 2 > screen.h / 2) y = hole.y - kDialogGap - size.y;
-    else y = hole.y + hole.h + kDialogGap;
+    else if (cy > screen.h / 2) y = std::min(hole.y - kDialogGap, handFromAbove ? cy - handH - kHandBob - 12 : screen.h) - size.y;
+    else y = std::max(hole.y + hole.h + kDialogGap, handFromAbove ? 0 : cy + handH + kHandBob + 12);
     y = std::clamp(y, 24.0f, screen.h - size.y - 24);
     Place(dialog, (screen.w - size.x) / 2, y, size.x, size.y);
   }
 
-  // The hand points at the highlight's centre from below (from above near the bottom edge), bobbing.
+  // The hand bobs on its pointing line.
   if (hand) {
     hand->gameObject()->SetActive(target != nullptr);
     if (target) {
       const engine::Vector2 size = hand->sizeDelta;
-      const float bob = 14 * pulse;
-      const float cx = hole.x + hole.w / 2, cy = hole.y + hole.h / 2;
-      const bool fromAbove = cy + size.y > screen.h - 40;
+      const float bob = kHandBob * pulse;
+      const bool fromAbove = handFromAbove;
       Place(hand, cx - size.x / 2, fromAbove ? cy - size.y - bob : cy + bob, size.x, size.y);
       if (handImage) handImage->sprite = fromAbove ? kHandDownSprite : kHandSprite;
     }

@@ -7,8 +7,14 @@
 //
 // A step without a control of the game to highlight (a gift, say) shows its own button in the
 // dialog instead.
+//
+// A guide is the same overlay between two steps: it points at a control of the game that the player
+// must tap for the next step's trigger (a pop-up's close button, say), and leaves that tap to the
+// control itself. It shows while the step reached is its number, no step is on screen, no step is
+// about to start and the control takes taps.
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -39,9 +45,14 @@ class TutorialOverlay : public engine::Component {
   engine::Text* hintText = nullptr;
   engine::Text* ownButtonText = nullptr;  // the dialog's own button, for steps without a control
   std::string ownButtonKey;
+  int guideFor = -1;                   // a guide for this step number; negative: a step's overlay
+  std::function<bool()> guideWhile;    // a guide's further condition (null: none)
 
+  // Real seconds a started step may wait for its control before the debug log says so (once).
+  static constexpr float kMissingControlSeconds = 3;
   static constexpr float kMargin = 10;       // px the highlight stands out around its control
   static constexpr float kDialogGap = 36;    // px between the highlight and the dialog
+  static constexpr float kHandBob = 14;      // px the hand moves on its pointing line
   static constexpr const char* kHandSprite = "Sprites/UI/Hand";  // fingertip at the top centre
   static constexpr const char* kHandDownSprite = "Sprites/UI/Hand_Down";
 
@@ -51,12 +62,17 @@ class TutorialOverlay : public engine::Component {
   // The control is on screen and the overlay is drawn.
   bool IsShowing() const;
   // Draws with its own button: neither a path nor the step names a control.
-  bool OwnButton() const { return highlightPath.empty() && !targetFromStep; }
+  bool OwnButton() const { return highlightPath.empty() && !targetFromStep && !IsGuide(); }
+  bool IsGuide() const { return guideFor >= 0; }
 
  private:
   engine::GameObject* Target();
+  bool GuideDue() const;
+  void NoteMissingControl(bool found);
   void Layout(const engine::GameObject* target);
 
   uint64_t targetId = 0;
   float time = 0;
+  float unseenFor = 0;  // real seconds the started step has waited for its control
+  bool missingLogged = false;
 };

@@ -61,7 +61,7 @@ UpgradeItem* AttackRow(std::vector<UpgradeItem*>& rows, UpgradeItem::TYPE type) 
 }  // namespace
 
 void TutorialStep_0_Controller::StartTutorialStep() {
-  if (TutorialController::instance) TutorialController::LogTutorialStartedOnce(*TutorialController::instance);
+  if (TutorialController::instance) TutorialController::instance->LogTutorialStartedOnce();
   TutorialStepController::StartTutorialStep();
 }
 
@@ -90,6 +90,8 @@ void PausingTutorialStep::ResumeOwnPause() {
 }
 
 void TutorialStep_1_Controller::StartTutorialStep() {
+  // Shown again (another trigger in the same run), the step asks for all its taps again.
+  upgradeClickedCount = 0;
   if (UIManager* ui = Ui(); ui && ui->gameView) {
     GameView* view = ui->gameView;
     SetActive(view->upgradeTabsHolder, true);
@@ -106,6 +108,7 @@ void TutorialStep_1_Controller::ExecuteTutorialStep() {
 }
 
 void TutorialStep_2_Controller::StartTutorialStep() {
+  timesClicked = 0;
   if (UIManager* ui = Ui(); ui && ui->gameView) SetActive(ui->gameView->gameSpeedBtn, true);
   TutorialStepController::StartTutorialStep();
 }
@@ -455,18 +458,16 @@ void TutorialStep_29_Controller::ExecuteTutorialStep() {
 }
 
 void TutorialStep_30_Controller::ExecuteTutorialStep() {
-  {
-    engine::Prefs::Transaction t;
-    if (GameManager* gm = Game()) {
-      gm->MoreGold(static_cast<float>(goldGift));
-      gm->MoreCrystals(crystalGift);
-      gm->MoreGems(gemGift);
-    }
-    TutorialStepController::ExecuteTutorialStep();
-    t.Commit();
+  // The gifts, the end and the closing event owed to analytics are stored together: a kill can
+  // neither pay twice nor lose the event.
+  engine::Prefs::Transaction t;
+  if (GameManager* gm = Game()) {
+    gm->MoreGold(static_cast<float>(goldGift));
+    gm->MoreCrystals(crystalGift);
+    gm->MoreGems(gemGift);
   }
-  // The closing event waits for the analytics gate on the controller, which outlives the overlay.
-  if (FirebaseController::IsGateOpen()) FirebaseController::LogEvent(AnalyticsEvents::TUTORIAL_FINISHED);
-  else if (TutorialController* tutorial = TutorialController::instance)
-    tutorial->StartRoutine(FirebaseController::LogEventWhenReady(AnalyticsEvents::TUTORIAL_FINISHED));
+  TutorialController* tutorial = TutorialController::instance;
+  TutorialStepController::ExecuteTutorialStep();
+  if (tutorial) tutorial->LogTutorialFinished();
+  t.Commit();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Localization.h"
+#include "engine/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
@@ -52,9 +53,16 @@ void TutView::ShowTut4() {
 
 engine::Routine TutView::ShowFor(int hint, float delay, bool withDialog, const char* key) {
   if (delay > 0) co_await engine::WaitForSeconds(delay);
+  if (Held()) co_return;
   Fill(withDialog, key, hint);
   ShowView();
-  co_await engine::WaitForSeconds(kHintSeconds);
+  for (float shown = 0; shown < kHintSeconds; shown += engine::Time::deltaTime) {
+    co_await engine::NextFrame();
+    if (Held()) {
+      HideView();
+      co_return;
+    }
+  }
   HideView();
   finishTut[static_cast<size_t>(hint - 1)] = 1;
   engine::Prefs::SetInt("Tut" + std::to_string(hint), 1);

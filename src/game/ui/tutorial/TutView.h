@@ -4,6 +4,7 @@
 // rest of the session ("Tut2", "Tut3", "Tut4" are written when they close).
 
 #include <array>
+#include <functional>
 
 #include "engine/scene/Routine.h"
 #include "game/ui/framework/BaseView.h"
@@ -26,6 +27,10 @@ class TutView : public BaseView {
   engine::GameObject* dialog = nullptr;
   std::array<engine::GameObject*, 4> hands{};  // hand1 ... hand4
   std::array<int, 4> finishTut{};             // finishTut1 ... finishTut4; 1: already shown
+  // Scene-set: true while a tutorial step or guide is on screen or on its way. A hint then does
+  // not show (and is cut short), so a new player never sees two hands pointing two ways; it stays
+  // due and shows on a later visit.
+  std::function<bool()> holdWhile;
 
   void InitView() override;
   void SetLangText() override;
@@ -43,6 +48,7 @@ class TutView : public BaseView {
   // Dialog (with its body key) or not, and which hand (1-4) is on.
   void Fill(bool withDialog, const char* bodyKey, int hand);
   engine::Routine ShowFor(int hint, float delay, bool withDialog, const char* bodyKey);
+  bool Held() const { return holdWhile && holdWhile(); }
 
   const char* bodyKey = nullptr;
   engine::RoutineHandle running;
