@@ -1,14 +1,18 @@
 // Cost of the battle itself: the real scene of GameScene::Build, headless, no rendering.
 //
-// BM_BattleFrame: one frame (Scene::Step of 1/60 s, as the app runs it) with a steady crowd of live
-// world-1 enemies. The turret carries permanent levels that make every weapon work at once (fast
+// BM_BattleFrame/N/S: one frame (Scene::Step of 1/60 s, as the app runs it) with a steady crowd of N
+// live world-1 enemies at battle speed S. The turret carries permanent levels that make every weapon work at once (fast
 // multi-shot projectiles, six fireballs, six land mines, missile volleys) and a health line so high
 // that no crowd can bring it down, so the battle keeps running. Enemies come from the real templates
 // and are set up the way the wave generator sets them up; the first crowd is spread over the map,
 // and every enemy killed is replaced by a new one at a spawn point. An enemy still alive a fixed
 // time after it came is killed through the ordinary death path, so walkers, strikers at the turret
 // and dying enemies stay in the same proportions at every crowd size and the time per frame should
-// grow linearly with the crowd (5,000 about five times 1,000).
+// grow linearly with the crowd (5,000 about five times 1,000). mallocs/frame counts the heap
+// allocations of a measured frame (the crowd's respawns included): a steady battle makes none.
+//
+// BM_EnemyFootprint: what one enemy costs when it is first built from its template (the pool reuses
+// it afterwards): scene objects, heap blocks and heap bytes, with its first health bar.
 //
 // BM_WholeBattle: a whole battle of world 1 with nothing bought, from InitGame to GAME_OVER, as fast
 // as the machine runs it; game_s_per_wall_s is the simulated battle time per second of wall time.
@@ -16,7 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "HeadlessBattle.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -37,11 +41,12 @@
 #include "game/battle/weapons/LandBombsManager.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GlobalVars.h"
 #include "game/scene/BattleScene.h"
 
 namespace {
 
-constexpr int kWarmupFrames = 600;        // ten seconds: weapons placed, first kills and respawns done
+constexpr int kWarmupFrames = 1800;  // thirty seconds: every enemy of the first crowd replaced, the pools full
 constexpr float kEnemyLifetime = 16.0f;   // seconds from arrival to the forced death
 constexpr float kSpawnJitter = 0.5f;      // respawns spread around their spawn point
 constexpr float kClearOfTurret = 2.5f;    // the first crowd starts outside the turret's reach
@@ -72,6 +77,8 @@ class Crowd {
   // steady state holds from the start.
   void Fill() {
     const float w = BattleScene::kMapHalfWidth - 0.3f, h = BattleScene::kMapHalfHeight - 0.3f;
+    // Room for every due time at once, so keeping the crowd allocates nothing of its own.
+    due.reserve(static_cast<size_t>(size) * 2 + 64);
     while (live < size) {
       engine::Vector3 at{engine::Random::Range(-w, w), engine::Random::Range(-h, h), 0};
       if (at.xy().Magnitude() < kClearOfTurret) continue;
@@ -85,11 +92,16 @@ class Crowd {
   void Keep() {
     GameManager& gm = game.gm();
     const double now = engine::Time::time;
-    while (!due.empty() && due.front().at <= now) {
-      if (engine::GameObject* o = game.world().FindById(due.front().id))
+    while (first < due.size() && due[first].at <= now) {
+      // An id from a life that ended already (killed by the turret) finds nothing.
+      if (engine::GameObject* o = game.world().FindById(due[first].id))
         if (auto* enemy = o->GetComponent<EnemyController>(); enemy && !enemy->IsDead())
           enemy->Damage(enemy->HP, ATTACK_ORIGIN::ENEMY);
-      due.pop_front();
+      ++first;
+    }
+    if (first * 2 > due.size()) {
+      due.erase(due.begin(), due.begin() + static_cast<std::ptrdiff_t>(first));
+      first = 0;
     }
     const int killed = gm.currentKilledEnemy - killedBefore;
     killedBefore = gm.currentKilledEnemy;
@@ -112,19 +124,20 @@ class Crowd {
     uint64_t id;
   };
 
-  // As the wave generator creates an enemy: the template's object placed, activated, set up and
-  // listed in the battle's enemies.
+  // As the wave generator creates an enemy: taken from the pool at its place, set up and listed in
+  // the battle's enemies.
   void Spawn(engine::Vector3 at, float lifetime) {
     const std::string& kind = kinds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kinds.size())))];
-    engine::GameObject* enemy = game.world().pool().Instantiate(kind, at);
+    engine::GameObject* enemy = game.world().pool().Spawn(kind, at);
     auto* controller = enemy->GetComponent<EnemyController>();
-    enemy->SetActive(true);
     controller->InitEnemy();
-    game.gm().enemyList.push_back(enemy);
+    controller->Enlist();
     ++live;
-    // Kept in time order, so Keep only looks at the front.
+    // Kept in time order, so Keep only looks at the front (a respawn's time is the latest: it is
+    // put at the end).
     const double dueAt = engine::Time::time + lifetime;
-    auto it = std::upper_bound(due.begin(), due.end(), dueAt, [](double t, const Due& d) { return t < d.at; });
+    auto it = std::upper_bound(due.begin() + static_cast<std::ptrdiff_t>(first), due.end(), dueAt,
+                               [](double t, const Due& d) { return t < d.at; });
     due.insert(it, {dueAt, enemy->id()});
   }
 
@@ -134,14 +147,19 @@ class Crowd {
   int killedBefore = 0;
   std::vector<std::string> kinds;
   std::vector<engine::Vector3> points;
-  std::deque<Due> due;
+  std::vector<Due> due;
+  size_t first = 0;  // due[first..] are still to come
 };
 
 void BM_BattleFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
+  const float speed = static_cast<float>(state.range(1));
   bench::HeadlessBattle game(1, ArmedTurret());
   GameManager& gm = game.gm();
   gm.InitGame();
+  // As the speed button sets it.
+  Quorvik::GlobalVars::gameSpeedTimeScale = speed;
+  engine::Time::timeScale = speed;
   Crowd crowd(game, count);
   crowd.Fill();
   for (int i = 0; i < kWarmupFrames; ++i) {
@@ -156,6 +174,7 @@ void BM_BattleFrame(benchmark::State& state) {
   crowd.kills = 0;
   double shots = 0, enemyShots = 0, objects = 0;
   engine::ObjectPool& pool = game.world().pool();
+  const uint64_t allocationsBefore = bench::Allocations();
   for (auto _ : state) {
     crowd.Keep();
     game.Frame();
@@ -163,10 +182,12 @@ void BM_BattleFrame(benchmark::State& state) {
     enemyShots += static_cast<double>(pool.SpawnedCount("Prefabs/EnemyProjectile"));
     objects += static_cast<double>(game.world().objectCount());
   }
+  const double allocations = static_cast<double>(bench::Allocations() - allocationsBefore);
   if (gm.currentState != GAME_STATE::PLAYING) state.SkipWithError("the battle ended while measured");
 
   const auto perFrame = benchmark::Counter::kAvgIterations;
   state.counters["kills/frame"] = benchmark::Counter(static_cast<double>(crowd.kills), perFrame);
+  state.counters["mallocs/frame"] = benchmark::Counter(allocations, perFrame);
   state.counters["turretShots"] = benchmark::Counter(shots, perFrame);
   state.counters["enemyShots"] = benchmark::Counter(enemyShots, perFrame);
   state.counters["objects"] = benchmark::Counter(objects, perFrame);
@@ -215,7 +236,51 @@ void BM_WholeBattle(benchmark::State& state) {
   state.counters["kills"] = kills / runs;
 }
 
-BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+void BM_EnemyFootprint(benchmark::State& state) {
+  constexpr int kBuilt = 1000;
+  double objects = 0, blocks = 0, bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench::HeadlessBattle game(1, ArmedTurret());
+    game.gm().InitGame();
+    const std::string kind = game.gm().configManager->enemyConfig.enemyList.front().templateName;
+    const size_t objectsBefore = game.world().objectCount();
+    const uint64_t blocksBefore = bench::Allocations() - bench::Frees();
+    const int64_t bytesBefore = bench::LiveBytes();
+    state.ResumeTiming();
+    std::vector<EnemyController*> built;
+    built.reserve(kBuilt);
+    for (int i = 0; i < kBuilt; ++i) {
+      engine::GameObject* enemy = game.world().pool().Spawn(kind, {0, 6, 0});
+      auto* controller = enemy->GetComponent<EnemyController>();
+      controller->InitEnemy();
+      controller->Enlist();
+      built.push_back(controller);
+    }
+    // Every enemy of a battle is hit: each gets its health bar.
+    for (EnemyController* e : built) e->Damage(0.001f, ATTACK_ORIGIN::ENEMY);
+    state.PauseTiming();
+    objects += static_cast<double>(game.world().objectCount() - objectsBefore) / kBuilt;
+    blocks += static_cast<double>(bench::Allocations() - bench::Frees() - blocksBefore) / kBuilt;
+    bytes += static_cast<double>(bench::LiveBytes() - bytesBefore) / kBuilt;
+    state.ResumeTiming();
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["objects/enemy"] = objects / runs;
+  state.counters["blocks/enemy"] = blocks / runs;
+  state.counters["bytes/enemy"] = bytes / runs;
+}
+
+BENCHMARK(BM_BattleFrame)
+    ->ArgNames({"enemies", "speed"})
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Args({5000, 1})
+    ->Args({10000, 1})
+    ->Args({1000, 3})
+    ->Args({10000, 3})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnemyFootprint)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeBattle)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 // steps it, with no renderer. The store is filled before the scene is built, so permanent levels and
 // Factory tiers are in place when the game loads them at start-up.
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -51,7 +52,9 @@ class HeadlessBattle {
     for (const auto& [key, value] : storeInts) engine::Prefs::SetInt(key, value);
     engine::Clock::SetUtc(engine::UtcTime{std::chrono::sys_days{std::chrono::year{2026} / 3 / 2}});
     engine::Random::InitState(seed);
-    engine::Resources::SetRoot(RINGWARDEN_SOURCE_ASSETS);
+    // RINGWARDEN_ASSETS points the balance programs at a copy of the data being tuned.
+    const char* assets = std::getenv("RINGWARDEN_ASSETS");
+    engine::Resources::SetRoot(assets && *assets ? assets : RINGWARDEN_SOURCE_ASSETS);
     engine::Localization::SetDeviceLanguageOverride("English");
     engine::Localization::LoadFromResources();
     engine::Time::Reset();
@@ -99,10 +102,11 @@ class HeadlessBattle {
     for (int i = 0; i < count;) {
       engine::Vector3 at{engine::Random::Range(-5.0f, 5.0f), engine::Random::Range(-4.0f, 6.5f), 0};
       if (at.xy().Magnitude() < 1.5f) continue;
-      engine::GameObject* enemy = scene->pool().Instantiate(kinds[static_cast<size_t>(i) % kinds.size()], at);
-      enemy->SetActive(true);
-      enemy->GetComponent<EnemyController>()->InitEnemy();
-      game->enemyList.push_back(enemy);
+      // From the pool, as the wave generator makes them.
+      engine::GameObject* enemy = scene->pool().Spawn(kinds[static_cast<size_t>(i) % kinds.size()], at);
+      auto* controller = enemy->GetComponent<EnemyController>();
+      controller->InitEnemy();
+      controller->Enlist();
       ++i;
     }
     for (int i = 0; i < 30; ++i) Frame();

@@ -82,6 +82,14 @@ void Animator::ResetTrigger(const std::string& name) {
 
 void Animator::Play(const std::string& state) { Enter(FindState(state)); }
 
+void Animator::Rewind() {
+  for (Parameter& p : parameters) p.value = p.triggered = false;
+  time = 0;
+  nextEvent = 0;
+  current = states.empty() ? kNone : 0;
+  if (current != kNone) CacheCurrent();
+}
+
 float Animator::normalizedTime() const {
   if (current == kNone || cycleLength <= 0) return 0;
   const float t = time / cycleLength;

@@ -44,8 +44,13 @@ class Animator : public Component {
   void SetTrigger(const std::string& name);
   void ResetTrigger(const std::string& name);
   void Play(const std::string& state);
+  // Back to the state it was built in: the first state at its start, every bool and trigger off
+  // (a pooled object starting a new life).
+  void Rewind();
 
   const std::string& currentState() const;
+  // The current state's place among the states (-1 before any state): cheap to compare each frame.
+  int currentStateIndex() const { return current; }
   float stateTime() const { return time; }
   // 0..1 through the current cycle.
   float normalizedTime() const;

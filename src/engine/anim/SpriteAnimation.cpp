@@ -66,8 +66,10 @@ void SpriteAnimation::Update() {
     if (posed) Settle(false);
     return;
   }
-  const std::string& state = animator->currentState();
-  if (!showing || state != shownState) Enter(state);
+  if (!showing || animator->currentStateIndex() != shownStateIndex) {
+    shownStateIndex = animator->currentStateIndex();
+    Enter(animator->currentState());
+  }
   if (clipIndex < 0) return;
   const Clip& c = clips[static_cast<size_t>(clipIndex)];
   const int frames = static_cast<int>(c.frames.size());

@@ -77,6 +77,7 @@ class SpriteAnimation : public Component {
 
   // The state shown, resolved once when it changes.
   std::string shownState;
+  int shownStateIndex = -1;  // the animator's index of shownState, compared each frame
   bool showing = false;
   int clipIndex = -1;  // into clips; -1: the state has none
   int shownFrame = -1;

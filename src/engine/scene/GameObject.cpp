@@ -76,9 +76,15 @@ void GameObject::PropagateActivation(bool nowActive, bool isRoot) {
       ownerScene->routines().StopAllOf(c);
     }
   }
-  // Copy: hooks may reparent or create children.
-  std::vector<Transform*> kids = xform.children();
-  for (Transform* child : kids) child->gameObject()->PropagateActivation(nowActive, false);
+  if (xform.children().empty()) return;
+  // A copy, as hooks may reparent or create children: pushed on the scene's stack, which nested
+  // walks grow and shrink back, so switching a crowd on and off allocates nothing.
+  std::vector<Transform*>& stack = ownerScene->activationStack;
+  const size_t from = stack.size();
+  stack.insert(stack.end(), xform.children().begin(), xform.children().end());
+  const size_t to = stack.size();
+  for (size_t i = from; i < to; ++i) stack[i]->gameObject()->PropagateActivation(nowActive, false);
+  stack.resize(from);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

@@ -8,19 +8,26 @@
 namespace engine {
 
 namespace {
-std::unordered_map<std::string, ObjectPool::Builder>& Templates() {
-  static std::unordered_map<std::string, ObjectPool::Builder> templates;
+using TemplateMap = std::unordered_map<std::string, ObjectPool::Builder, ObjectPool::NameHash, std::equal_to<>>;
+TemplateMap& Templates() {
+  static TemplateMap templates;
   return templates;
 }
 }  // namespace
 
 void ObjectPool::RegisterTemplate(const std::string& name, Builder builder) { Templates()[name] = std::move(builder); }
 
-bool ObjectPool::HasTemplate(const std::string& name) { return Templates().count(name) != 0; }
+bool ObjectPool::HasTemplate(std::string_view name) { return Templates().find(name) != Templates().end(); }
 
 void ObjectPool::ClearTemplates() { Templates().clear(); }
 
-GameObject* ObjectPool::Instantiate(const std::string& templateName, Vector3 position, GameObject* parent) {
+ObjectPool::Bin& ObjectPool::BinOf(std::string_view templateName) {
+  auto it = bins.find(templateName);
+  if (it == bins.end()) it = bins.emplace(std::string(templateName), Bin{}).first;
+  return it->second;
+}
+
+GameObject* ObjectPool::Instantiate(std::string_view templateName, Vector3 position, GameObject* parent) {
   auto it = Templates().find(templateName);
   if (it == Templates().end()) {
     Log::Error("no template named '{}'", templateName);
@@ -33,20 +40,21 @@ GameObject* ObjectPool::Instantiate(const std::string& templateName, Vector3 pos
   return object;
 }
 
-GameObject* ObjectPool::Spawn(const std::string& templateName, Vector3 position, GameObject* parent) {
-  Bin& bin = bins[templateName];
+GameObject* ObjectPool::Spawn(std::string_view templateName, Vector3 position, GameObject* parent) {
+  Bin& bin = BinOf(templateName);
   GameObject* object = nullptr;
   if (!bin.free.empty()) {
     object = bin.free.back();
     bin.free.pop_back();
     object->transform()->SetParent(parent ? parent->transform() : nullptr);
     object->transform()->SetPosition(position);
+    records[object].spawned = true;
   } else {
     object = Instantiate(templateName, position, parent);
     if (!object) return nullptr;
-    templateOf[object] = templateName;
+    records[object] = {&bin, true};
   }
-  bin.spawned.insert(object);
+  ++bin.spawned;
   // Activation runs the enable hooks, so the object sits at its position before they run.
   object->SetActive(true);
   return object;
@@ -54,41 +62,44 @@ GameObject* ObjectPool::Spawn(const std::string& templateName, Vector3 position,
 
 void ObjectPool::Despawn(GameObject* object) {
   if (!object) return;
-  auto it = templateOf.find(object);
-  if (it == templateOf.end()) {
+  auto it = records.find(object);
+  if (it == records.end()) {
     scene.Destroy(object);
     return;
   }
-  Bin& bin = bins[it->second];
-  if (bin.spawned.erase(object) == 0) return;  // already despawned
+  Record& record = it->second;
+  if (!record.spawned) return;  // already despawned
+  record.spawned = false;
+  --record.bin->spawned;
   object->SetActive(false);
-  bin.free.push_back(object);
+  scene.EndLife(object);
+  record.bin->free.push_back(object);
 }
 
 bool ObjectPool::IsSpawned(const GameObject* object) const {
-  auto it = templateOf.find(object);
-  if (it == templateOf.end()) return false;
-  auto b = bins.find(it->second);
-  return b != bins.end() && b->second.spawned.count(object) != 0;
+  auto it = records.find(object);
+  return it != records.end() && it->second.spawned;
 }
 
 void ObjectPool::Forget(GameObject* object) {
-  auto it = templateOf.find(object);
-  if (it == templateOf.end()) return;
-  Bin& bin = bins[it->second];
-  bin.free.erase(std::remove(bin.free.begin(), bin.free.end(), object), bin.free.end());
-  bin.spawned.erase(object);
-  templateOf.erase(it);
+  auto it = records.find(object);
+  if (it == records.end()) return;
+  Bin& bin = *it->second.bin;
+  if (it->second.spawned)
+    --bin.spawned;
+  else
+    bin.free.erase(std::remove(bin.free.begin(), bin.free.end(), object), bin.free.end());
+  records.erase(it);
 }
 
-size_t ObjectPool::FreeCount(const std::string& templateName) const {
+size_t ObjectPool::FreeCount(std::string_view templateName) const {
   auto b = bins.find(templateName);
   return b == bins.end() ? 0 : b->second.free.size();
 }
 
-size_t ObjectPool::SpawnedCount(const std::string& templateName) const {
+size_t ObjectPool::SpawnedCount(std::string_view templateName) const {
   auto b = bins.find(templateName);
-  return b == bins.end() ? 0 : b->second.spawned.size();
+  return b == bins.end() ? 0 : b->second.spawned;
 }
 
 }  // namespace engine

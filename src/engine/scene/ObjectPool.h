@@ -1,12 +1,14 @@
 #pragma once
 // Reusable scene objects built from named templates. A template is a builder function registered by
 // name ("Prefabs/__EnemyHPBar_Prefab" resolves to code); Spawn reuses an inactive instance of that
-// template or builds a new one, Despawn deactivates it and keeps it for the next Spawn.
+// template or builds a new one, Despawn deactivates it and keeps it for the next Spawn. A despawned
+// object's life is over: its tweens are killed and it takes a new id (Scene::EndLife), so a reused
+// object is not mistaken for the one it was.
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -24,32 +26,45 @@ class ObjectPool {
 
   // Templates are registered once while the scene is built; registering a name again replaces it.
   static void RegisterTemplate(const std::string& name, Builder builder);
-  static bool HasTemplate(const std::string& name);
+  static bool HasTemplate(std::string_view name);
   static void ClearTemplates();
 
   // Builds a fresh object from the template (not pooled), inactive objects stay as built.
-  GameObject* Instantiate(const std::string& templateName, Vector3 position, GameObject* parent = nullptr);
+  GameObject* Instantiate(std::string_view templateName, Vector3 position, GameObject* parent = nullptr);
   // An active instance at position, reused when one is free. Null (with a debug-log line) for an
   // unknown template.
-  GameObject* Spawn(const std::string& templateName, Vector3 position, GameObject* parent = nullptr);
+  GameObject* Spawn(std::string_view templateName, Vector3 position, GameObject* parent = nullptr);
   // Deactivates a spawned object and keeps it; objects not from the pool are destroyed instead.
   void Despawn(GameObject* object);
   bool IsSpawned(const GameObject* object) const;
   // Forgets an object destroyed by other means, so it is never handed out again.
   void Forget(GameObject* object);
 
-  size_t FreeCount(const std::string& templateName) const;
-  size_t SpawnedCount(const std::string& templateName) const;
+  size_t FreeCount(std::string_view templateName) const;
+  size_t SpawnedCount(std::string_view templateName) const;
+
+  // Names looked up without building a string: a spawn by a literal name allocates nothing.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
 
  private:
   struct Bin {
     std::vector<GameObject*> free;  // the last one freed is handed out first
-    // A set: pickups and effects come and go by the hundred, and a despawn must not search a list.
-    std::unordered_set<const GameObject*> spawned;
+    size_t spawned = 0;
   };
+  // What the pool knows of each object it built: pickups and effects come and go by the hundred,
+  // so a spawn or a despawn is one lookup here and allocates nothing once the object exists.
+  struct Record {
+    Bin* bin;
+    bool spawned;
+  };
+  Bin& BinOf(std::string_view templateName);
+
   Scene& scene;
-  std::unordered_map<std::string, Bin> bins;
-  std::unordered_map<const GameObject*, std::string> templateOf;
+  std::unordered_map<std::string, Bin, NameHash, std::equal_to<>> bins;  // nodes never move: Records point at them
+  std::unordered_map<const GameObject*, Record> records;
 };
 
 }  // namespace engine

@@ -35,6 +35,9 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from recycled blocks (BlockCache.h).
+    static void* operator new(size_t size);
+    static void operator delete(void* frame, size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -90,6 +93,9 @@ struct RoutineState {
   // The scheduler's count of routines that are done or stopped and not yet collected: kept exact,
   // so the scheduler only walks its list when there is something to collect.
   size_t* ended = nullptr;
+  // The owner's routines, linked in start order, so that stopping them walks only them.
+  RoutineState* prevOfOwner = nullptr;
+  RoutineState* nextOfOwner = nullptr;
 
   void MarkDone() {
     if (!done && !stopRequested && ended) ++*ended;

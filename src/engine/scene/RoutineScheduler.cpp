@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/scene/BlockCache.h"
 
 namespace engine {
 
@@ -30,6 +31,12 @@ void Routine::promise_type::unhandled_exception() {
   if (state) state->MarkDone();
 }
 
+// Frames come from the recycled blocks: a death or a strike that starts a routine costs no trip to
+// the heap.
+void* Routine::promise_type::operator new(size_t size) { return blocks::Take(size); }
+
+void Routine::promise_type::operator delete(void* frame, size_t size) noexcept { blocks::Give(frame, size); }
+
 void WaitAwaitable::await_suspend(Routine::Handle h) noexcept {
   RoutineState* s = h.promise().state;
   if (!s) return;
@@ -46,7 +53,14 @@ RoutineScheduler::~RoutineScheduler() { StopAll(); }
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
-  auto state = std::make_unique<RoutineState>();
+  std::unique_ptr<RoutineState> state;
+  if (spare.empty()) {
+    state = std::make_unique<RoutineState>();
+  } else {
+    state = std::move(spare.back());
+    spare.pop_back();
+    *state = RoutineState{};
+  }
   state->id = nextId++;
   state->owner = owner;
   state->top = h;
@@ -55,7 +69,13 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
   h.promise().state = state.get();
   RoutineState& s = *state;
   states.push_back(std::move(state));
-  ++routinesOf[owner];
+  OwnerList& list = routinesOf[owner];
+  s.prevOfOwner = list.last;
+  if (list.last)
+    list.last->nextOfOwner = &s;
+  else
+    list.first = &s;
+  list.last = &s;
   RoutineHandle handle{s.id};
   Resume(s);
   Collect();
@@ -82,11 +102,18 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAllOf(const void* owner) {
-  // An owner without routines has nothing to stop; what others left ended is collected later.
-  if (routinesOf.find(owner) == routinesOf.end()) return;
-  for (auto& s : states)
-    if (s->owner == owner) s->MarkStopped();
+  // Only the owner's own routines are walked; what others left ended is collected with them.
+  auto it = routinesOf.find(owner);
+  if (it == routinesOf.end() || !it->second.first) return;
+  for (RoutineState* s = it->second.first; s; s = s->nextOfOwner) s->MarkStopped();
   Collect();
+}
+
+void RoutineScheduler::ForgetOwner(const void* owner) {
+  StopAllOf(owner);
+  auto it = routinesOf.find(owner);
+  // A routine still running keeps its link until it is collected.
+  if (it != routinesOf.end() && !it->second.first) routinesOf.erase(it);
 }
 
 void RoutineScheduler::StopAll() {
@@ -104,20 +131,45 @@ size_t RoutineScheduler::Count() const {
       std::count_if(states.begin(), states.end(), [](auto& s) { return !s->done && !s->stopRequested; }));
 }
 
+size_t RoutineScheduler::CountOf(const void* owner) const {
+  auto it = routinesOf.find(owner);
+  size_t n = 0;
+  if (it != routinesOf.end())
+    for (const RoutineState* s = it->second.first; s; s = s->nextOfOwner)
+      if (!s->done && !s->stopRequested) ++n;
+  return n;
+}
+
+void RoutineScheduler::Unlink(RoutineState& s) {
+  auto it = routinesOf.find(s.owner);
+  if (it != routinesOf.end()) {
+    OwnerList& list = it->second;
+    if (list.first == &s) list.first = s.nextOfOwner;
+    if (list.last == &s) list.last = s.prevOfOwner;
+  }
+  if (s.prevOfOwner) s.prevOfOwner->nextOfOwner = s.nextOfOwner;
+  if (s.nextOfOwner) s.nextOfOwner->prevOfOwner = s.prevOfOwner;
+  s.prevOfOwner = s.nextOfOwner = nullptr;
+}
+
 // A routine frame can only be destroyed while it is suspended, so a routine that stops itself (or
 // deactivates its own object) is destroyed once it has suspended again.
 // The list is closed up in one pass before any frame is destroyed, so a frame whose destruction
 // reaches back into the scheduler finds it consistent.
 void RoutineScheduler::Collect() {
   if (resuming || ended == 0) return;
-  std::vector<std::unique_ptr<RoutineState>> finished;
+  // The member's buffer, taken for this pass: a collect reached from a frame's destruction gets
+  // a fresh one.
+  std::vector<std::unique_ptr<RoutineState>> done;
+  done.swap(finished);
+  done.clear();
   size_t kept = 0;
   size_t stillEnded = 0;
   for (size_t i = 0; i < states.size(); ++i) {
     std::unique_ptr<RoutineState>& s = states[i];
     const bool isEnded = s->done || s->stopRequested;
     if (isEnded && !s->running) {
-      finished.push_back(std::move(s));
+      done.push_back(std::move(s));
       continue;
     }
     if (isEnded) ++stillEnded;
@@ -126,12 +178,17 @@ void RoutineScheduler::Collect() {
   }
   states.resize(kept);
   ended = stillEnded;
-  for (std::unique_ptr<RoutineState>& s : finished) {
-    auto owner = routinesOf.find(s->owner);
-    if (owner != routinesOf.end() && --owner->second == 0) routinesOf.erase(owner);
+  for (std::unique_ptr<RoutineState>& s : done) Unlink(*s);
+  for (std::unique_ptr<RoutineState>& s : done) {
     s->ended = nullptr;
     if (s->top) s->top.destroy();
+    s->top = {};
+    s->leaf = {};
+    s->condition = nullptr;
+    spare.push_back(std::move(s));
   }
+  done.clear();
+  if (finished.capacity() < done.capacity()) finished.swap(done);
 }
 
 // Nothing leaves the list while a phase runs (Collect waits for its end) and new routines are
@@ -161,7 +218,7 @@ void RoutineScheduler::ResumeFrame() {
 
 void RoutineScheduler::ResumeEndOfFrame() {
   // Only those already waiting for the end of the frame when the phase began.
-  std::vector<size_t> waiting;
+  waiting.clear();
   for (size_t i = 0; i < states.size(); ++i)
     if (states[i]->wait == WaitKind::EndOfFrame) waiting.push_back(i);
   resuming = true;

@@ -18,8 +18,13 @@ class RoutineScheduler {
   void Stop(RoutineHandle handle);
   void StopAllOf(const void* owner);
   void StopAll();
+  // The owner is going away for good: its entry in the index is dropped (its routines are stopped
+  // first).
+  void ForgetOwner(const void* owner);
   bool IsRunning(RoutineHandle handle) const;
   size_t Count() const;
+  // The routines of owner that are neither done nor stopped.
+  size_t CountOf(const void* owner) const;
 
   // Resumes the routines whose wait is over (every kind but end-of-frame).
   void ResumeFrame();
@@ -27,15 +32,22 @@ class RoutineScheduler {
   void ResumeEndOfFrame();
 
  private:
+  struct OwnerList {
+    RoutineState* first = nullptr;
+    RoutineState* last = nullptr;
+  };
   void Resume(RoutineState& state);
-  void Finish(size_t index);
   void Collect();
   RoutineState* Find(uint64_t id);
+  void Unlink(RoutineState& state);
 
   std::vector<std::unique_ptr<RoutineState>> states;
-  // Routines per owner, so that stopping the routines of a component that has none (most of them,
-  // on every deactivation and destruction) costs no walk over all routines.
-  std::unordered_map<const void*, size_t> routinesOf;
+  // Each owner's routines. An owner keeps its entry while it lives, even with no routine running, so
+  // that a pooled enemy starting a routine each life adds no node to the map.
+  std::unordered_map<const void*, OwnerList> routinesOf;
+  std::vector<std::unique_ptr<RoutineState>> spare;     // states of ended routines, for reuse
+  std::vector<std::unique_ptr<RoutineState>> finished;  // collected this pass, kept for its capacity
+  std::vector<size_t> waiting;                          // end-of-frame resumes of this frame
   size_t ended = 0;  // done or stopped, not yet collected
   uint64_t nextId = 1;
   bool resuming = false;  // removal waits until the phase ends, so the phase's iteration stays valid

@@ -63,7 +63,8 @@ void Scene::DestroyChildren(GameObject* parent) {
 
 void Scene::Destroy(GameObject* object) {
   if (!object || object->destroyPending || !IsAlive(object)) return;
-  std::vector<GameObject*> subtree;
+  std::vector<GameObject*>& subtree = subtreeScratch;
+  subtree.clear();
   CollectSubtree(object, subtree);
   // A child destroyed on its own earlier in the frame is pending already: list it once, or the
   // flush would free it twice.
@@ -77,6 +78,21 @@ void Scene::Destroy(GameObject* object) {
 void Scene::CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
   out.push_back(object);
   for (Transform* child : object->transform()->children()) CollectSubtree(child->gameObject(), out);
+}
+
+void Scene::EndLife(GameObject* object) {
+  if (!object || object->destroyPending || !IsAlive(object)) return;
+  std::vector<GameObject*>& subtree = subtreeScratch;
+  subtree.clear();
+  CollectSubtree(object, subtree);
+  // The map's node moves to the new key: no allocation.
+  for (GameObject* o : subtree) {
+    tweenManager->KillTargetLater(o->objectId);
+    auto node = objects.extract(o->objectId);
+    o->objectId = nextObjectId++;
+    node.key() = o->objectId;
+    objects.insert(std::move(node));
+  }
 }
 
 GameObject* Scene::FindById(uint64_t id) const {
@@ -241,7 +257,8 @@ void Scene::Step(float step) {
 void Scene::FlushDestroys() {
   // Destroy hooks may destroy more objects; keep flushing until nothing is pending.
   while (!pendingDestroy.empty()) {
-    std::vector<GameObject*> batch;
+    std::vector<GameObject*>& batch = flushBatch;
+    batch.clear();
     batch.swap(pendingDestroy);
     for (GameObject* o : batch) {
       for (auto& c : o->components) {
@@ -251,12 +268,13 @@ void Scene::FlushDestroys() {
         }
         routineScheduler.StopAllOf(c.get());
         if (c->awoken) c->OnDestroy();
+        routineScheduler.ForgetOwner(c.get());
       }
     }
     // One pass over the tweens for the whole batch: walking them once per object made a frame with
     // many deaths cost the square of the crowd.
-    std::vector<uint64_t> ids;
-    ids.reserve(batch.size());
+    std::vector<uint64_t>& ids = idScratch;
+    ids.clear();
     for (GameObject* o : batch) ids.push_back(o->id());
     std::sort(ids.begin(), ids.end());
     tweenManager->KillTargets(ids);

@@ -43,6 +43,10 @@ class Scene {
   // object may reuse the address: keep ids for long-lived references).
   GameObject* FindById(uint64_t id) const;
   bool IsAlive(const GameObject* object) const;
+  // Ends one life of a pooled object that stays in the scene: the tweens of it and its children end
+  // before they move again and every one of them takes a new id, so whatever kept an id from that life (a target, a
+  // hit list, a delayed despawn) finds nothing, as it would after a destroy.
+  void EndLife(GameObject* object);
   // The objects marked by Destroy this frame, in marking order; they are freed at its end.
   const std::vector<GameObject*>& pendingDestroys() const { return pendingDestroy; }
 
@@ -105,7 +109,7 @@ class Scene {
   void FlushDestroys();
   // The live components in creation order, for hooks that may add more.
   std::vector<Component*> ComponentSnapshot() const;
-  void CollectSubtree(GameObject* object, std::vector<GameObject*>& out);
+  static void CollectSubtree(GameObject* object, std::vector<GameObject*>& out);
   static GameObject* SearchPath(GameObject* o, const std::vector<std::string>& parts, size_t part);
 
   std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects;
@@ -119,6 +123,11 @@ class Scene {
   ComponentList unstarted{&Component::startSlot};   // not yet started, with a Start or an Update to run
   ComponentList updaters{&Component::updateSlot};   // with an Update of their own
   std::vector<GameObject*> pendingDestroy;
+  // Kept between calls so that a steady frame (deaths, despawns, destroys) allocates nothing.
+  std::vector<GameObject*> subtreeScratch;
+  std::vector<GameObject*> flushBatch;
+  std::vector<uint64_t> idScratch;
+  std::vector<Transform*> activationStack;  // children being walked by activation changes, nested
   uint64_t nextObjectId = 1;
   uint64_t nextComponentOrder = 1;
   bool begun = false;

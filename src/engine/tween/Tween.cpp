@@ -84,7 +84,8 @@ PathTween::PathTween(std::function<Vector3()> getter, std::function<void(Vector3
     : Tween(seconds), get(std::move(getter)), set(std::move(setter)), waypoints(std::move(points)) {}
 
 void PathTween::Begin() {
-  std::vector<Vector3> pts;
+  std::vector<Vector3, blocks::Recycled<Vector3>> pts;
+  pts.reserve(waypoints.size() + 1);
   pts.push_back(get ? get() : (waypoints.empty() ? Vector3{} : waypoints.front()));
   pts.insert(pts.end(), waypoints.begin(), waypoints.end());
   samples.clear();
@@ -95,6 +96,8 @@ void PathTween::Begin() {
     return;
   }
   size_t n = pts.size();
+  samples.reserve((n - 1) * kResolution + 1);
+  lengths.reserve((n - 1) * kResolution + 1);
   for (size_t i = 0; i + 1 < n; ++i) {
     // End tangents mirror the neighbouring point, so the curve starts and ends on its points.
     Vector3 p0 = i > 0 ? pts[i - 1] : pts[0] * 2.0f - pts[1];

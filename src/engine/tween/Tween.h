@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "engine/scene/BlockCache.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -118,8 +119,10 @@ class PathTween : public Tween {
   std::function<Vector3()> get;
   std::function<void(Vector3)> set;
   std::vector<Vector3> waypoints;
-  std::vector<Vector3> samples;  // the curve, kResolution samples per segment
-  std::vector<float> lengths;    // cumulative length at each sample
+  // The curve, kResolution samples per segment, and the cumulative length at each sample; in
+  // recycled blocks, as coins fly by the dozen.
+  std::vector<Vector3, blocks::Recycled<Vector3>> samples;
+  std::vector<float, blocks::Recycled<float>> lengths;
 };
 
 // A timeline of tweens: Append puts one after everything so far, Join starts one with the last
@@ -145,7 +148,7 @@ class Sequence : public Tween {
     bool done = false;
   };
   void Place(float at, const TweenPtr& tween);
-  std::vector<Entry> entries;
+  std::vector<Entry, blocks::Recycled<Entry>> entries;
   float lastStart = 0;
   float position = 0;  // time reached on the timeline
 };

@@ -3,22 +3,31 @@
 #include <algorithm>
 
 #include "engine/Time.h"
+#include "engine/scene/BlockCache.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
+namespace {
+// Tweens live in recycled blocks: a battle starts and ends them by the dozen every second.
+template <typename T, typename... Args>
+std::shared_ptr<T> Make(Args&&... args) {
+  return std::allocate_shared<T>(blocks::Recycled<T>{}, std::forward<Args>(args)...);
+}
+}  // namespace
+
 TweenPtr TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float to, float seconds) {
-  return Add(std::make_shared<ValueTween<float>>(std::move(getter), std::move(setter), to, seconds));
+  return Add(Make<ValueTween<float>>(std::move(getter), std::move(setter), to, seconds));
 }
 
 TweenPtr TweenManager::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to,
                           float seconds) {
-  return Add(std::make_shared<ValueTween<Vector3>>(std::move(getter), std::move(setter), to, seconds));
+  return Add(Make<ValueTween<Vector3>>(std::move(getter), std::move(setter), to, seconds));
 }
 
 TweenPtr TweenManager::To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float seconds) {
-  return Add(std::make_shared<ValueTween<Color>>(std::move(getter), std::move(setter), to, seconds));
+  return Add(Make<ValueTween<Color>>(std::move(getter), std::move(setter), to, seconds));
 }
 
 TweenPtr TweenManager::FromTo(float from, float to, float seconds, std::function<void(float)> setter) {
@@ -50,7 +59,7 @@ TweenPtr TweenManager::Rotate(Transform* t, float toDegrees, float seconds) {
 }
 
 TweenPtr TweenManager::Path(Transform* t, std::vector<Vector3> points, float seconds) {
-  auto tween = Add(std::make_shared<PathTween>([t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); },
+  auto tween = Add(Make<PathTween>([t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); },
                                                std::move(points), seconds));
   tween->SetTarget(t->gameObject());
   return tween;
@@ -62,7 +71,7 @@ TweenPtr TweenManager::DelayedCall(float seconds, std::function<void()> callback
   return tween;
 }
 
-std::shared_ptr<Sequence> TweenManager::CreateSequence() { return Add(std::make_shared<Sequence>()); }
+std::shared_ptr<Sequence> TweenManager::CreateSequence() { return Add(Make<Sequence>()); }
 
 // A tween's target can only be gone while its destroy is pending: the destroy flush kills the
 // tweens of every object it frees. So only the ids marked this frame are looked at, and a callback
@@ -75,13 +84,34 @@ void TweenManager::RefreshDoomed() {
   std::sort(doomed.begin(), doomed.end());
 }
 
+void TweenManager::KillTargetLater(uint64_t id) {
+  if (id != 0) retired.push_back(id);
+}
+
 void TweenManager::Step() {
   doomed.clear();
   doomedSeen = 0;
+  if (!retired.empty()) {
+    std::sort(retired.begin(), retired.end());
+    KillTargets(retired);
+    retired.clear();
+  }
+  retiredSorted = 0;
   // Tweens created during the step start next frame; the list is compacted afterwards.
   size_t count = tweens.size();
   for (size_t i = 0; i < count; ++i) {
     TweenPtr tween = tweens[i];  // keeps it alive through its own callbacks
+    // A target despawned by a callback of this step: its tweens stop here, a sequence's too.
+    if (!retired.empty() && tween->target) {
+      if (retired.size() != retiredSorted) {
+        std::sort(retired.begin(), retired.end());
+        retiredSorted = retired.size();
+      }
+      if (std::binary_search(retired.begin(), retired.end(), tween->target)) {
+        tween->Kill();
+        continue;
+      }
+    }
     if (tween->ownedBySequence || !tween->IsActive()) continue;
     RefreshDoomed();
     if (tween->target && !doomed.empty() && std::binary_search(doomed.begin(), doomed.end(), tween->target)) {
@@ -93,6 +123,7 @@ void TweenManager::Step() {
   tweens.erase(std::remove_if(tweens.begin(), tweens.end(),
                               [](const TweenPtr& t) { return t->ownedBySequence || !t->IsActive(); }),
                tweens.end());
+  // Ids retired during the step stay for the next one: tweens already passed in this one end there.
 }
 
 void TweenManager::KillAll() {

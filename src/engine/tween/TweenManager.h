@@ -40,6 +40,10 @@ class TweenManager {
   void KillTarget(const GameObject* object);
   // Kills the tweens of all these targets in one pass; the ids must be sorted ascending.
   void KillTargets(const std::vector<uint64_t>& sortedIds);
+  // Kills the tweens of this target before any of them moves again (at the next step, or at once
+  // when called during a step): a crowd despawning many objects in a frame costs one pass, not a
+  // pass each.
+  void KillTargetLater(uint64_t id);
   size_t ActiveCount() const;
 
  private:
@@ -52,6 +56,8 @@ class TweenManager {
   Scene& scene;
   std::vector<TweenPtr> tweens;
   std::vector<uint64_t> doomed;  // ids of the objects pending destruction, sorted (during Step)
+  std::vector<uint64_t> retired;  // ids given to KillTargetLater; sorted up to retiredSorted
+  size_t retiredSorted = 0;
   size_t doomedSeen = 0;         // how many of the scene's pending destroys are in doomed
 };
 

@@ -13,6 +13,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
@@ -21,6 +22,7 @@
 #include "game/core/Common.h"
 #include "game/battle/EnemyGenerator.h"
 #include "game/battle/EnemyProjectile.h"
+#include "game/battle/SortingLayerBaseOnYAxis.h"
 #include "game/battle/TurretController.h"
 #include "game/cards/CardsData.h"
 #include "game/core/ConfigManager.h"
@@ -94,16 +96,33 @@ void EnemyController::Awake() {
   if (!animator) animator = gameObject()->GetComponent<engine::Animator>();
 }
 
-void EnemyController::OnDestroy() {
-  // The wave's list holds live enemies only, so the wave end and the weapons never see a freed one.
-  if (GameManager* gm = GameManager::instance) {
-    auto& list = gm->enemyList;
+// The wave's list holds live enemies only, so the wave end and the weapons never see a freed or a
+// pooled one.
+void EnemyController::OnDestroy() { Delist(); }
+
+void EnemyController::Enlist() {
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  listSlot = gm->enemyList.size();
+  gm->enemyList.push_back(gameObject());
+}
+
+void EnemyController::Delist() {
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  auto& list = gm->enemyList;
+  size_t at = listSlot;
+  listSlot = kUnlisted;
+  if (at >= list.size() || list[at] != gameObject()) {
+    // Listed by hand, or the list was cleared and refilled since: look for it.
     auto it = std::find(list.begin(), list.end(), gameObject());
-    if (it != list.end()) {
-      *it = list.back();
-      list.pop_back();
-    }
+    if (it == list.end()) return;
+    at = static_cast<size_t>(it - list.begin());
   }
+  list[at] = list.back();
+  list.pop_back();
+  if (at < list.size())
+    if (auto* moved = list[at]->GetComponent<EnemyController>()) moved->listSlot = at;
 }
 
 void EnemyController::SetAnim(bool walk, bool attacking) {
@@ -144,15 +163,28 @@ void EnemyController::InitEnemy() {
     if (gm->enemyGenerator) gm->enemyGenerator->bossAppeared.Emit();
   }
 
+  // A reused enemy: nothing of its last life stays (its routines ended and its tweens were killed
+  // when it left the field).
   stackDamageNum = -1;
   isSlowDown = isSlowDownFromCard = false;
   isBeingPushedBack = isBeingKnockedBack = isStunned = false;
-  pushedBackTimer = knockedBackTimer = stunnedTimer = 0;
+  pushedBackTimer = knockedBackTimer = stunnedTimer = stunnedTimeLimit = 0;
   bombSlowCount = 0;
+  isPoisonedBySatellite = false;
+  poisonFromSatelliteTimer = 0;
+  if (poisonFx) poisonFx->SetActive(false);
+  strikePhase = StrikePhase::NONE;
+  strikeTimer = 0;
   if (collisionShape) collisionShape->SetEnabled(true);
   currentState = STATE::MOVE;
   animDie = false;
-  if (animator) animator->SetBool("Die", false);
+  animWalk = animAttack = false;
+  animatorEnabled = true;
+  if (animator) {
+    animator->Rewind();
+    animator->SetEnabled(true);
+    animator->SetBool("Die", false);
+  }
   SetAnim(true, false);
 
   const engine::Vector3 toTurret = TurretPosition() - transform()->position();
@@ -164,17 +196,24 @@ void EnemyController::InitEnemy() {
   originalScaleX = scale.x;
   FaceToTurret();
 
-  if (!healthBar) {
-    engine::GameObject* holder = HealthBarHolder ? HealthBarHolder : gameObject();
-    healthBar = scene().pool().Instantiate(kHealthBarTemplate, holder->transform()->position(), holder);
-    if (healthBar) {
-      if (engine::GameObject* fill = healthBar->Find("Fill")) healthBarFill = fill->transform();
-    }
-  }
   if (healthBar) {
     healthBar->SetActive(false);
-    healthBar->transform()->localScale = transform()->localScale.x < 0 ? engine::Vector3{-1, 1, 1} : engine::Vector3{1, 1, 1};
+    if (healthBarFill) healthBarFill->localScale.x = 1;
+    FlipHealthBar();
   }
+}
+
+void EnemyController::MakeHealthBar() {
+  healthBar = scene().pool().Instantiate(kHealthBarTemplate, transform()->TransformPoint(healthBarOffset), gameObject());
+  if (!healthBar) return;
+  healthBar->transform()->localPosition = healthBarOffset;
+  if (engine::GameObject* fill = healthBar->Find("Fill")) healthBarFill = fill->transform();
+  FlipHealthBar();
+}
+
+// Unmirrored under a mirrored enemy, so the bar drains towards the left either way.
+void EnemyController::FlipHealthBar() {
+  healthBar->transform()->localScale = transform()->localScale.x < 0 ? engine::Vector3{-1, 1, 1} : engine::Vector3{1, 1, 1};
 }
 
 void EnemyController::FaceToTurret() {
@@ -325,7 +364,7 @@ void EnemyController::Attack() {
 
   const engine::Vector3 turretPosition = TurretPosition();
   if (currentType == TYPE::RANGE) {
-    const engine::Vector3 from = firePos ? firePos->position() : transform()->position();
+    const engine::Vector3 from = transform()->TransformPoint(firePosOffset);
     const engine::Vector3 direction = (turretPosition - from).Normalized();
     if (engine::GameObject* shot = scene().pool().Spawn(enemyProjectile, from)) {
       shot->transform()->SetRotation(std::atan2(direction.y, direction.x) * 180.0f / 3.14159265f);
@@ -399,6 +438,7 @@ void EnemyController::Damage(float damage, ATTACK_ORIGIN origin) {
 }
 
 void EnemyController::ShowHealthBar() {
+  if (!healthBar) MakeHealthBar();
   if (!healthBar) return;
   healthBar->SetActive(true);
   if (healthBarFill) {
@@ -467,6 +507,15 @@ int EnemyController::StackDamageIncrease() {
 
 void EnemyController::PoisonedBySatellite() {
   if (isPoisonedBySatellite || currentState == STATE::DIE) return;
+  if (!poisonFx && !poisonFxTemplate.empty()) {
+    poisonFx = scene().pool().Instantiate(poisonFxTemplate, transform()->position(), gameObject());
+    if (poisonFx) {
+      poisonFx->transform()->localPosition = {};
+      poisonFx->transform()->localScale = {partScale, partScale, 1};
+      if (auto* sorting = gameObject()->GetComponent<SortingLayerBaseOnYAxis>())
+        if (auto* sprite = poisonFx->GetComponent<engine::SpriteRenderer>()) sorting->Track(sprite);
+    }
+  }
   if (poisonFx) poisonFx->SetActive(true);
   poisonFromSatelliteTimer = 0;
   isPoisonedBySatellite = true;
@@ -548,7 +597,13 @@ void EnemyController::Die() {
 
 engine::Routine EnemyController::VanishRoutine() {
   co_await engine::WaitForSeconds(kVanishDelay);
-  scene().Destroy(gameObject());
+  Vanish();
+}
+
+// Back to the pool for a later wave (destroyed when it did not come from the pool).
+void EnemyController::Vanish() {
+  Delist();
+  scene().pool().Despawn(gameObject());
 }
 
 void EnemyController::DeadExplosion() {

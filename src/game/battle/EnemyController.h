@@ -4,7 +4,10 @@
 // a fixed interval (melee at once, ranged by an EnemyProjectile). Every weapon hits it through
 // Damage(damage, origin), which applies the hit's side effects (slow, stun, knock-back, push-back,
 // life leak for the turret) and, at zero health, the death: payout, kill counting, bonuses, the
-// optional death explosion, and removal 0.9 s later.
+// optional death explosion, and removal 0.9 s later. Enemies come from the object pool: InitEnemy
+// starts every life afresh, whatever ended the last one (a death, an explosion, a poison, a wave
+// cleared under it). An enemy is its root and its body; the health bar and the poison effect are
+// made the first time they are needed and kept for its later lives.
 
 #include <string>
 #include <vector>
@@ -29,6 +32,8 @@ class EnemyController : public engine::Component {
   static constexpr int kEnemyLayer = 8;
   static constexpr const char* kEnemyTag = "Enemy";
   static constexpr const char* kHealthBarTemplate = "Prefabs/__EnemyHPBar_Prefab";
+  static constexpr const char* kPoisonFxTemplate = "Prefabs/EnemyPoisonFx";
+  static constexpr size_t kUnlisted = static_cast<size_t>(-1);
   static constexpr float kVanishDelay = 0.9f;
   // One float step above 0.486: the death explosion's base radius.
   static constexpr float kDeadExplosionRadius = 0.48600003f;
@@ -38,12 +43,16 @@ class EnemyController : public engine::Component {
   bool isBoss = false;
   TYPE currentType = TYPE::MELEE;
   float attackSpeed = 1;  // seconds between attacks after the first
-  engine::GameObject* HealthBarHolder = nullptr;
+  // Places on the enemy, in its own units (mirrored with it): where the health bar hangs and where
+  // shots start.
+  engine::Vector3 healthBarOffset;
+  engine::Vector3 firePosOffset;
   std::string enemyProjectile = "Prefabs/EnemyProjectile";
-  engine::Transform* firePos = nullptr;  // shots start here (the enemy's own position when unset)
-  std::string bloodFx;                   // pooled effect templates; empty for none
+  std::string bloodFx;  // pooled effect templates; empty for none
   std::string explosionFx;
-  engine::GameObject* poisonFx = nullptr;  // shown while poisoned
+  std::string poisonFxTemplate = kPoisonFxTemplate;  // shown while poisoned; empty for none
+  float partScale = 1;  // the kind's size, for the parts made when first needed
+  engine::GameObject* poisonFx = nullptr;  // made at the first poisoning
   std::vector<engine::GameObject*> bodyParts;
   float explosionDuration = 0.15f;
   float explosionDistanceMin = 0.5f;
@@ -93,6 +102,9 @@ class EnemyController : public engine::Component {
   void OnDestroy() override;
 
   void InitEnemy();
+  // Lists the enemy in the battle's live enemies (GameManager::enemyList); it leaves the list when
+  // it vanishes or is destroyed, in constant time.
+  void Enlist();
   void Damage(float damage, ATTACK_ORIGIN origin);
   // Raises the stacking count by one up to the stacking card's value; returns the count.
   int StackDamageIncrease();
@@ -122,6 +134,10 @@ class EnemyController : public engine::Component {
   void StunStep(float dt);
   void MoveBack(float dt);
   void DeadExplosion();
+  void Delist();
+  void Vanish();
+  void MakeHealthBar();
+  void FlipHealthBar();
   void ShowDamageNumber(float damage);
   // Sets the "Walk" and "Attack" parameters, telling the animator only of changes.
   void SetAnim(bool walk, bool attacking);
@@ -137,4 +153,5 @@ class EnemyController : public engine::Component {
   StrikePhase strikePhase = StrikePhase::NONE;
   float strikeTimer = 0;
   float kindMoveSpeed = 0;  // the kind's walking speed, restored on Resume
+  size_t listSlot = kUnlisted;  // place in GameManager::enemyList
 };

@@ -265,7 +265,8 @@ bool EnemyGenerator::CreateEnemy(const std::string& templateName, int point) {
     engine::Log::Error("EnemyGenerator: no spawn point; '{}' cannot come", templateName);
     return false;
   }
-  engine::GameObject* enemy = scene().pool().Instantiate(templateName, enemyGenPosList[static_cast<size_t>(point)]);
+  // From the pool: a wave reuses the enemies of the waves before it.
+  engine::GameObject* enemy = scene().pool().Spawn(templateName, enemyGenPosList[static_cast<size_t>(point)]);
   if (!enemy) return false;
   auto* controller = enemy->GetComponent<EnemyController>();
   if (!controller) {
@@ -277,10 +278,9 @@ bool EnemyGenerator::CreateEnemy(const std::string& templateName, int point) {
     const int bossPoint = engine::Random::Range(0, static_cast<int>(bossEnemyGenPosList.size()));
     enemy->transform()->SetPosition(bossEnemyGenPosList[static_cast<size_t>(bossPoint)]);
   }
-  enemy->SetActive(true);
   controller->InitEnemy();
   if (enemy->isDestroyed()) return false;  // its kind is unknown; InitEnemy said so
-  if (gm) gm->enemyList.push_back(enemy);
+  if (gm) controller->Enlist();
   enemyGenInWave += 1;
   return true;
 }

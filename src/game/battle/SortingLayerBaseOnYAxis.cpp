@@ -65,3 +65,16 @@ void SortingLayerBaseOnYAxis::Initial(float y, TypeSorting t) {
     following = isActiveAndEnabled();
   }
 }
+
+void SortingLayerBaseOnYAxis::Track(engine::SpriteRenderer* sprite) {
+  if (!sprite) return;
+  if (!collected) {
+    CollectSprites();  // finds it among the children
+    return;
+  }
+  elementSprites.push_back(sprite);
+  defaultSortingLayers.push_back(sprite->sortingOrder);
+  if (type == TypeSorting::Initial) return;
+  const float y = type == TypeSorting::Update ? lastPosYAxist : transform()->position().y;
+  sprite->sortingOrder = OrderFor(sprite->sortingOrder, y);
+}

@@ -28,6 +28,9 @@ class SortingLayerBaseOnYAxis : public engine::Component {
   void Update() override;
 
   void Initial(float y, TypeSorting t);
+  // A sprite added to the object after its sprites were collected (a part created when first
+  // needed): sorted with the rest from now on, its order as authored taken as its default.
+  void Track(engine::SpriteRenderer* sprite);
   // The drawing order for an authored order at height y.
   int OrderFor(int defaultOrder, float y) const;
 

@@ -135,15 +135,11 @@ void RegisterEnemy(int enemyID, const Enemy& kind) {
     enemy->tag = EnemyController::kEnemyTag;
     enemy->layer = EnemyController::kEnemyLayer;
 
+    // Two objects: the root and the picture, which moves on its own (walk, lunge, fall, scatter).
+    // The health bar and the poison effect come when first needed; the bar and the shots hang at
+    // fixed places on the root.
     engine::GameObject* body = enemy->CreateChild("Body");
     engine::SpriteRenderer* bodySprite = AddSprite(body, sprite, {0.6f * scale, 0.6f * scale}, 1);
-    engine::GameObject* holder = enemy->CreateChild("HealthBarHolder");
-    holder->transform()->localPosition = {0, 0.42f * scale, 0};
-    engine::GameObject* firePos = enemy->CreateChild("FirePos");
-    firePos->transform()->localPosition = {0.15f * scale, 0.2f * scale, 0};
-    engine::GameObject* poison = enemy->CreateChild("PoisonFx");
-    AddSprite(poison, "Sprites/Effects/Poison", {0.5f * scale, 0.5f * scale}, 2);
-    poison->SetActive(false);
 
     auto* collider = enemy->AddComponent<engine::CircleCollider2D>();
     collider->radius = 0.22f * scale;
@@ -154,12 +150,12 @@ void RegisterEnemy(int enemyID, const Enemy& kind) {
     controller->isBoss = isBoss;
     controller->currentType = ranged ? EnemyController::TYPE::RANGE : EnemyController::TYPE::MELEE;
     controller->attackSpeed = interval;
-    controller->HealthBarHolder = holder;
+    controller->healthBarOffset = {0, 0.42f * scale, 0};
     controller->enemyProjectile = kEnemyProjectileTemplate;
-    controller->firePos = firePos->transform();
+    controller->firePosOffset = {0.15f * scale, 0.2f * scale, 0};
     controller->bloodFx = kBloodFx;
     controller->explosionFx = kExplosionFx;
-    controller->poisonFx = poison;
+    controller->partScale = scale;
     controller->bodyParts = {body};
     controller->collisionShape = collider;
     AddEnemyAnimator(enemy);
@@ -203,6 +199,11 @@ void RegisterSmallTemplates() {
     auto* renderer = AddSprite(fill, "Sprites/Enemies/HPBarFill", {0.5f, 0.07f}, kBarSortingOrder + 1);
     renderer->pivot = {0, 0.5f};  // shrinks towards the left as health goes
     return bar;
+  });
+  engine::ObjectPool::RegisterTemplate(EnemyController::kPoisonFxTemplate, [](engine::Scene& scene) {
+    engine::GameObject* poison = NewInactive(scene, "PoisonFx");
+    AddSprite(poison, "Sprites/Effects/Poison", {0.5f, 0.5f}, 2);
+    return poison;
   });
   engine::ObjectPool::RegisterTemplate("Prefabs/GiftItem", [](engine::Scene& scene) {
     engine::GameObject* gift = NewInactive(scene, "GiftItem");

@@ -119,3 +119,38 @@ TEST_F(SceneTest, RoutinesOfOthersSurviveStopsAndCollection) {
   EXPECT_EQ(scene.routines().Count(), 1u);
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "r3", "a", "b", "r3"}));
 }
+
+TEST_F(SceneTest, StoppingOneOwnersRoutinesLeavesTheOthersInStartOrder) {
+  std::vector<Ticker*> owners;
+  for (const char* name : {"a", "b", "c"}) owners.push_back(scene.CreateObject(name)->AddComponent<Ticker>(&log));
+  scene.Begin();
+  auto forever = [this](std::string name) -> Routine {
+    while (true) {
+      co_await NextFrame();
+      log.push_back(name);
+    }
+  };
+  // Interleaved: each owner's routines sit between the others'.
+  for (int round = 0; round < 2; ++round)
+    for (Ticker* owner : owners) owner->StartRoutine(forever(owner->gameObject()->name + std::to_string(round)));
+  Frames(1);
+  owners[1]->gameObject()->SetActive(false);  // b's routines end
+  EXPECT_EQ(scene.routines().CountOf(owners[1]), 0u);
+  EXPECT_EQ(scene.routines().CountOf(owners[0]), 2u);
+  owners[1]->gameObject()->SetActive(true);
+  owners[1]->StartRoutine(forever("b2"));
+  scene.Destroy(owners[2]->gameObject());  // c's end with it
+  Frames(1);
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a0", "a1", "b2"}));
+  EXPECT_EQ(scene.routines().Count(), 3u);
+  // Many short lives reuse the routines' bookkeeping; none leaks into another.
+  auto once = []() -> Routine { co_await NextFrame(); };
+  for (int i = 0; i < 50; ++i) {
+    owners[1]->StartRoutine(once());
+    Frames(1);
+  }
+  EXPECT_EQ(scene.routines().CountOf(owners[1]), 1u);  // b2 only
+  EXPECT_EQ(scene.routines().Count(), 3u);
+}

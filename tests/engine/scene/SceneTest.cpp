@@ -5,6 +5,7 @@
 
 #include "SceneFixture.h"
 #include "engine/scene/ObjectPool.h"
+#include "engine/tween/TweenManager.h"
 
 using namespace engine;
 
@@ -178,5 +179,55 @@ TEST_F(SceneTest, PoolReusesDespawnedObjects) {
   ASSERT_NE(third, nullptr);
   EXPECT_NE(third->id(), destroyedId) << "a destroyed object is never handed out again";
   EXPECT_EQ(built, 2);
+  ObjectPool::ClearTemplates();
+}
+
+namespace {
+class Idler : public Component {};
+}  // namespace
+
+TEST_F(SceneTest, ADespawnEndsTheLifeOfTheObjectAndItsChildren) {
+  ObjectPool::RegisterTemplate("Prefabs/TestParent", [](Scene& s) {
+    GameObject* o = s.CreateObject("parent");
+    o->AddComponent<Idler>();
+    o->CreateChild("child");
+    o->SetActive(false);
+    return o;
+  });
+  scene.Begin();
+  GameObject* object = scene.pool().Spawn("Prefabs/TestParent", {});
+  GameObject* child = object->Find("child");
+  const uint64_t objectLife = object->id(), childLife = child->id();
+  auto* idler = object->GetComponent<Idler>();
+  int ticks = 0;
+  auto tick = [&ticks]() -> Routine {
+    while (true) {
+      co_await NextFrame();
+      ++ticks;
+    }
+  };
+  RoutineHandle routine = idler->StartRoutine(tick());
+  scene.tweens().MoveLocal(child->transform(), {5, 0, 0}, 1.0f);
+  Frames(6);
+  const Vector3 childAt = child->transform()->localPosition;
+  ASSERT_GT(childAt.x, 0);
+
+  scene.pool().Despawn(object);
+  EXPECT_EQ(scene.FindById(objectLife), nullptr);  // references from the last life find nothing
+  EXPECT_EQ(scene.FindById(childLife), nullptr);
+  EXPECT_EQ(scene.FindById(object->id()), object);
+  EXPECT_EQ(scene.FindById(child->id()), child);
+  EXPECT_FALSE(scene.routines().IsRunning(routine));
+  const int ticksThen = ticks;
+  Frames(60);
+  EXPECT_EQ(child->transform()->localPosition, childAt);  // its tween is gone
+  EXPECT_EQ(ticks, ticksThen);
+
+  const uint64_t nextLife = object->id();
+  EXPECT_EQ(scene.pool().Spawn("Prefabs/TestParent", {}), object);
+  EXPECT_EQ(object->id(), nextLife);
+  EXPECT_EQ(scene.routines().CountOf(idler), 0u);
+  EXPECT_EQ(scene.pool().SpawnedCount("Prefabs/TestParent"), 1u);
+  EXPECT_EQ(scene.pool().FreeCount("Prefabs/TestParent"), 0u);
   ObjectPool::ClearTemplates();
 }

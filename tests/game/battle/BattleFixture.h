@@ -199,15 +199,14 @@ class BattleFixture : public ::testing::Test {
     Frames(1);
   }
 
-  // An enemy of kind placed at `at` and initialised as the generator does.
+  // An enemy of kind placed at `at`, from the pool and initialised as the generator does.
   EnemyController* Place(int kind, engine::Vector3 at) {
-    engine::GameObject* object = scene->pool().Instantiate(Enemy::TemplateNameFor(kind), at);
+    engine::GameObject* object = scene->pool().Spawn(Enemy::TemplateNameFor(kind), at);
     EXPECT_NE(object, nullptr);
     if (!object) return nullptr;
-    object->SetActive(true);
     auto* enemy = object->GetComponent<EnemyController>();
     enemy->InitEnemy();
-    gm->enemyList.push_back(object);
+    enemy->Enlist();
     return enemy;
   }
 

@@ -58,8 +58,10 @@ TEST_F(EnemyControllerTest, InitEnemyFacesTheTurretAndSetsItsRangeByKind) {
   EXPECT_FLOAT_EQ(right->attackRange, 50 * 1.35f / 25);
   EXPECT_NEAR(left->moveDir.x, 0.6f, 1e-5);
   EXPECT_NEAR(left->moveDir.y, -0.8f, 1e-5);
+  EXPECT_EQ(right->healthBar, nullptr);  // made at the first hit
+  right->Damage(1, ATTACK_ORIGIN::ENEMY);
   ASSERT_NE(right->healthBar, nullptr);
-  EXPECT_FALSE(right->healthBar->activeSelf());
+  EXPECT_TRUE(right->healthBar->activeSelf());
   EXPECT_EQ(right->healthBar->transform()->localScale.x, -1);  // unflipped under a mirrored enemy
   EXPECT_EQ(left->gameObject()->tag, "Enemy");
 }

@@ -1,0 +1,31 @@
+#pragma once
+// Recycled heap blocks for the small objects a battle makes and drops every frame (routine frames,
+// tweens and their timelines): blocks are sorted by size in steps of 64 bytes up to 2 KB, and one
+// given back is kept for the next request of its size instead of going back to the heap. Each block
+// is an ordinary heap block, so larger sizes and blocks beyond the per-size cap simply use the heap.
+// The cache is per thread and is left to the process at exit. Under the address sanitizer every
+// block comes from the heap, so that a block used after its end is still caught.
+
+#include <cstddef>
+
+namespace engine::blocks {
+
+void* Take(size_t size);
+void Give(void* block, size_t size) noexcept;
+
+// For containers and std::allocate_shared.
+template <typename T>
+struct Recycled {
+  using value_type = T;
+  Recycled() = default;
+  template <typename U>
+  Recycled(const Recycled<U>&) noexcept {}
+  T* allocate(size_t n) { return static_cast<T*>(Take(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { Give(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const Recycled<U>&) const noexcept {
+    return true;
+  }
+};
+
+}  // namespace engine::blocks
