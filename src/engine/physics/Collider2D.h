@@ -60,7 +60,6 @@ class Collider2D : public Component {
   Vector2 previousCenter;
   bool hasPrevious = false;  // false from registration until the next step: that step is not swept
   bool partialFrame = false; // moved to previousCenter mid-frame: the next step's motion is not a frame's
-  bool loose = false;        // queries test it directly rather than through the grid
   bool warnedBadShape = false;
   // Motion, for predicting where queries may find the collider before the next step. The speed is
   // kept across re-registrations: a pooled object comes back as the same kind of thing.

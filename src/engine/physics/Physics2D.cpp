@@ -82,6 +82,7 @@ void Physics2D::SetCellSize(float size) {
     return;
   }
   cell = size;
+  geometryChanged = true;
 }
 
 void Physics2D::SetQueryMargin(float value) {
@@ -122,26 +123,54 @@ int Physics2D::LayerOf(const GameObject& owner) {
   return owner.layer >= 0 && owner.layer < kLayerCount ? owner.layer : 0;
 }
 
+void Physics2D::ListAdd(std::vector<uint32_t>& list, ListIndex index, uint32_t slot) {
+  uint32_t& at = proxies[slot].*index;
+  if (at != kNone) return;
+  at = static_cast<uint32_t>(list.size());
+  list.push_back(slot);
+}
+
+void Physics2D::ListRemove(std::vector<uint32_t>& list, ListIndex index, uint32_t slot) {
+  uint32_t at = proxies[slot].*index;
+  if (at == kNone) return;
+  uint32_t last = list.back();
+  list[at] = last;
+  proxies[last].*index = at;
+  list.pop_back();
+  proxies[slot].*index = kNone;
+}
+
 void Physics2D::Add(Collider2D& collider) {
   if (collider.world) return;
+  uint32_t slot;
+  if (!freeSlots.empty()) {
+    slot = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(registered.size());
+    registered.push_back(nullptr);
+    proxies.emplace_back();
+    cellRefs.resize(proxies.size() * kRefCells);
+  }
   collider.world = this;
   collider.regId = nextId++;
-  collider.slot = static_cast<uint32_t>(registered.size());
+  collider.slot = slot;
   collider.hasPrevious = false;
   collider.partialFrame = false;
-  collider.loose = false;
   collider.warnedBadShape = false;
   collider.lastMotion = 0;
-  registered.push_back(&collider);
+  registered[slot] = &collider;
+  proxies[slot] = Proxy{};
   ++liveCount;
   // A pooled collider knows its speed from its last life and is filed where it (re)appears; a new
-  // one is tested directly until a Step has seen it move.
+  // one is tested directly until a Step has seen it move. Its contacts wait for the next Step.
   if (gridBuilt && collider.measured) {
     Collider2D::WorldShape s = collider.worldShape();
-    File(collider, s.center, s.isBox ? s.halfSize : Vector2{s.radius, s.radius});
+    float grow = Allowance(collider, std::max(Time::deltaTime, gridDeltaTime));
+    Vector2 half = (s.isBox ? s.halfSize : Vector2{s.radius, s.radius}) + Vector2{grow, grow};
+    File(slot, {s.center.x - half.x, s.center.y - half.y, s.center.x + half.x, s.center.y + half.y});
   } else {
-    collider.loose = true;
-    looseSlots.push_back(collider.slot);
+    ListAdd(looseSlots, &Proxy::looseIndex, slot);
   }
   const GameObject& owner = *collider.gameObject();
   if (owner.layer < 0 || owner.layer >= kLayerCount)
@@ -150,9 +179,14 @@ void Physics2D::Add(Collider2D& collider) {
 
 void Physics2D::Remove(Collider2D& collider) {
   if (collider.world != this) return;
-  // Only the slot is cleared: pending events and the grid look colliders up by slot and id, so they
+  // The slot is freed for a later collider: pending events look colliders up by slot and id, so they
   // never follow a pointer to a collider that has left.
-  registered[collider.slot] = nullptr;
+  uint32_t slot = collider.slot;
+  Unfile(slot);
+  ListRemove(looseSlots, &Proxy::looseIndex, slot);
+  proxies[slot].collider = nullptr;
+  registered[slot] = nullptr;
+  freeSlots.push_back(slot);
   collider.world = nullptr;
   collider.regId = 0;
   --liveCount;
@@ -164,6 +198,7 @@ float Physics2D::Allowance(const Collider2D& collider, float predictDelta) const
 
 void Physics2D::Teleported(Collider2D& collider) {
   if (collider.world != this) return;
+  uint32_t slot = collider.slot;
   Collider2D::WorldShape s = collider.worldShape();
   // A collider registered since the last Step keeps its unswept first Step.
   if (collider.hasPrevious) {
@@ -172,55 +207,43 @@ void Physics2D::Teleported(Collider2D& collider) {
     // measures its speed as well as a Step would.
     collider.partialFrame = !delivering;
   }
-  // Already tested directly, queries find it wherever it is.
-  if (!collider.loose) File(collider, s.center, s.isBox ? s.halfSize : Vector2{s.radius, s.radius});
-}
-
-void Physics2D::File(Collider2D& collider, Vector2 center, Vector2 half) {
+  if (!gridBuilt || !Finite(s.center)) return;
+  // Its old box no longer holds it: filed afresh where it is now.
   float grow = Allowance(collider, std::max(Time::deltaTime, gridDeltaTime));
-  CellItem item{center.x - half.x - grow, center.y - half.y - grow, center.x + half.x + grow,
-                center.y + half.y + grow, collider.slot};
-  int x0 = CellX(item.minX), x1 = CellX(item.maxX), y0 = CellY(item.minY), y1 = CellY(item.maxY);
-  bool finite = std::isfinite(item.minX) && std::isfinite(item.minY) && std::isfinite(item.maxX) &&
-                std::isfinite(item.maxY);
-  if (!finite || (x1 - x0 + 1) * (y1 - y0 + 1) > kLargeCells) {
-    collider.loose = true;
-    looseSlots.push_back(collider.slot);
-    return;
-  }
-  // An entry left at an old place stays until the next build but only costs an exact test.
-  for (int cy = y0; cy <= y1; ++cy)
-    for (int cx = x0; cx <= x1; ++cx) {
-      int32_t& head = looseHead[static_cast<size_t>(cy) * gridW + cx];
-      looseNodes.push_back({item, head});
-      head = static_cast<int32_t>(looseNodes.size() - 1);
+  Vector2 half = (s.isBox ? s.halfSize : Vector2{s.radius, s.radius}) + Vector2{grow, grow};
+  Unfile(slot);
+  File(slot, {s.center.x - half.x, s.center.y - half.y, s.center.x + half.x, s.center.y + half.y});
+}
+
+void Physics2D::Exclude(uint32_t slot) {
+  Unfile(slot);
+  proxies[slot].collider = nullptr;
+  // Queries test it directly, in case it recovers.
+  ListAdd(looseSlots, &Proxy::looseIndex, slot);
+}
+
+void Physics2D::Prefetch(uint32_t slot) const {
+  // Refresh waits on memory, not arithmetic: the collider, its object and its transform live apart
+  // on the heap. Fetching them a few slots ahead (the collider first, its object once the collider
+  // has arrived) overlaps those waits.
+  constexpr uint32_t kAhead = 4;
+  if (slot + 2 * kAhead < registered.size())
+    if (const Collider2D* c = registered[slot + 2 * kAhead]) __builtin_prefetch(c);
+  if (slot + kAhead < registered.size())
+    if (const Collider2D* c = registered[slot + kAhead]) {
+      const GameObject* owner = c->gameObject();
+      __builtin_prefetch(owner);
+      __builtin_prefetch(owner->transform());
     }
 }
 
-void Physics2D::Compact() {
-  size_t kept = 0;
-  for (Collider2D* c : registered)
-    if (c) {
-      c->slot = static_cast<uint32_t>(kept);
-      registered[kept++] = c;
-    }
-  registered.resize(kept);
-}
-
-uint32_t Physics2D::NextMark() {
-  if (stamp.size() < registered.size()) stamp.resize(registered.size(), 0);
-  if (++markCounter == 0) {
-    std::fill(stamp.begin(), stamp.end(), 0);
-    markCounter = 1;
-  }
-  return markCounter;
-}
-
-void Physics2D::FillProxy(uint32_t slot, bool swept) {
+bool Physics2D::Refresh(uint32_t slot, bool swept, float predictDelta) {
   Proxy& p = proxies[slot];
-  p.collider = nullptr;
   Collider2D* c = registered[slot];
-  if (!c || c->gameObject()->isDestroyed()) return;
+  if (c->gameObject()->isDestroyed()) {
+    Exclude(slot);
+    return false;
+  }
   Collider2D::WorldShape shape = c->worldShape();
   if (!Finite(shape.center) || !std::isfinite(shape.radius) || !Finite(shape.halfSize)) {
     if (!c->warnedBadShape) {
@@ -228,7 +251,8 @@ void Physics2D::FillProxy(uint32_t slot, bool swept) {
       Log::Warning("collider of '{}' has a non-finite position or size: it takes no part in contacts",
                    c->gameObject()->name);
     }
-    return;
+    Exclude(slot);
+    return false;
   }
   p.owner = c->gameObject();
   p.to = shape.center;
@@ -250,14 +274,149 @@ void Physics2D::FillProxy(uint32_t slot, bool swept) {
   } else {
     p.from = p.to;
   }
-  p.minX = std::min(p.from.x, p.to.x) - p.half.x;
-  p.maxX = std::max(p.from.x, p.to.x) + p.half.x;
-  p.minY = std::min(p.from.y, p.to.y) - p.half.y;
-  p.maxY = std::max(p.from.y, p.to.y) + p.half.y;
+  p.swept = {std::min(p.from.x, p.to.x) - p.half.x, std::min(p.from.y, p.to.y) - p.half.y,
+             std::max(p.from.x, p.to.x) + p.half.x, std::max(p.from.y, p.to.y) + p.half.y};
   p.layer = LayerOf(*p.owner);
-  p.body = c->hasBody;
   p.trigger = c->isTrigger;
+  if (c->hasBody != p.body) {
+    Unfile(slot);  // bodies are listed when filed
+    p.body = c->hasBody;
+  }
   p.collider = c;
+  // Never seen moving, so there is nothing to predict from: queries test it directly until a Step
+  // has measured it.
+  if (c->measured)
+    ListRemove(looseSlots, &Proxy::looseIndex, slot);
+  else
+    ListAdd(looseSlots, &Proxy::looseIndex, slot);
+
+  // The box must hold the sweep and where the collider may get to before the next Step; it is
+  // filed with the whole margin to spare and kept while half of it is left.
+  float need = Allowance(*c, predictDelta);
+  float keep = need - 0.5f * margin;
+  const Box& f = p.filed;
+  bool holds = p.inGrid && f.x0 <= std::min(p.swept.x0, p.to.x - p.half.x - keep) &&
+               f.y0 <= std::min(p.swept.y0, p.to.y - p.half.y - keep) &&
+               f.x1 >= std::max(p.swept.x1, p.to.x + p.half.x + keep) &&
+               f.y1 >= std::max(p.swept.y1, p.to.y + p.half.y + keep);
+  if (!holds) {
+    Box box{std::min(p.swept.x0, p.to.x - p.half.x - need), std::min(p.swept.y0, p.to.y - p.half.y - need),
+            std::max(p.swept.x1, p.to.x + p.half.x + need), std::max(p.swept.y1, p.to.y + p.half.y + need)};
+    if (!gridBuilt)
+      p.filed = box;  // the first Step's build files it
+    else if (!Reframe(slot, box)) {
+      Unfile(slot);
+      File(slot, box);
+    }
+  }
+  return true;
+}
+
+bool Physics2D::Reframe(uint32_t slot, Box box) {
+  // Most moves keep a collider in the same cells: then only its entries' boxes change, in place.
+  Proxy& p = proxies[slot];
+  if (!p.inGrid || p.large) return false;
+  int x0 = CellX(box.x0), x1 = CellX(box.x1), y0 = CellY(box.y0), y1 = CellY(box.y1);
+  if (x0 != p.cellX0 || x1 != p.cellX1 || y0 != p.cellY0 || y1 != p.cellY1) return false;
+  if ((x1 - x0 + 1) * (y1 - y0 + 1) > kRefCells) return false;
+  if (!(std::isfinite(box.x0) && std::isfinite(box.y0) && std::isfinite(box.x1) && std::isfinite(box.y1))) return false;
+  bool clamped = !(box.x0 >= gridMinX && box.y0 >= gridMinY && box.x1 <= gridMaxX && box.y1 <= gridMaxY);
+  if (clamped != p.clamped) {
+    if (clamped)
+      ++clampedCount;
+    else
+      --clampedCount;
+    p.clamped = clamped;
+  }
+  p.filed = box;
+  const uint32_t* refs = &cellRefs[static_cast<size_t>(slot) * kRefCells];
+  uint32_t nth = 0;
+  for (int cy = y0; cy <= y1; ++cy)
+    for (int cx = x0; cx <= x1; ++cx, ++nth) {
+      CellItem& item = cells[static_cast<size_t>(cy) * gridW + cx][refs[nth]];
+      item.minX = box.x0;
+      item.minY = box.y0;
+      item.maxX = box.x1;
+      item.maxY = box.y1;
+    }
+  return true;
+}
+
+void Physics2D::File(uint32_t slot, Box box) {
+  Proxy& p = proxies[slot];
+  p.filed = box;
+  p.inGrid = true;
+  p.clamped = !(box.x0 >= gridMinX && box.y0 >= gridMinY && box.x1 <= gridMaxX && box.y1 <= gridMaxY);
+  if (p.clamped) ++clampedCount;
+  bool finite = std::isfinite(box.x0) && std::isfinite(box.y0) && std::isfinite(box.x1) && std::isfinite(box.y1);
+  int x0 = CellX(box.x0), x1 = CellX(box.x1), y0 = CellY(box.y0), y1 = CellY(box.y1);
+  if (!finite || (x1 - x0 + 1) * (y1 - y0 + 1) > kLargeCells) {
+    p.large = true;
+    ListAdd(largeSlots, &Proxy::largeIndex, slot);
+    return;
+  }
+  p.large = false;
+  p.cellX0 = x0;
+  p.cellX1 = x1;
+  p.cellY0 = y0;
+  p.cellY1 = y1;
+  CellItem item{box.x0, box.y0, box.x1, box.y1, slot, kNone};
+  uint32_t* refs = (x1 - x0 + 1) * (y1 - y0 + 1) <= kRefCells ? &cellRefs[static_cast<size_t>(slot) * kRefCells] : nullptr;
+  uint32_t nth = 0;
+  for (int cy = y0; cy <= y1; ++cy)
+    for (int cx = x0; cx <= x1; ++cx, ++nth) {
+      std::vector<CellItem>& items = cells[static_cast<size_t>(cy) * gridW + cx];
+      if (refs) {
+        refs[nth] = static_cast<uint32_t>(items.size());
+        item.nth = nth;
+      }
+      items.push_back(item);
+    }
+  if (p.body) ListAdd(bodySlots, &Proxy::bodyIndex, slot);
+}
+
+void Physics2D::Unfile(uint32_t slot) {
+  Proxy& p = proxies[slot];
+  if (!p.inGrid) return;
+  p.inGrid = false;
+  if (p.clamped) {
+    --clampedCount;
+    p.clamped = false;
+  }
+  if (p.large) {
+    ListRemove(largeSlots, &Proxy::largeIndex, slot);
+    p.large = false;
+    return;
+  }
+  ListRemove(bodySlots, &Proxy::bodyIndex, slot);
+  const uint32_t* refs = (p.cellX1 - p.cellX0 + 1) * (p.cellY1 - p.cellY0 + 1) <= kRefCells
+                             ? &cellRefs[static_cast<size_t>(slot) * kRefCells]
+                             : nullptr;
+  uint32_t nth = 0;
+  for (int cy = p.cellY0; cy <= p.cellY1; ++cy)
+    for (int cx = p.cellX0; cx <= p.cellX1; ++cx, ++nth) {
+      std::vector<CellItem>& items = cells[static_cast<size_t>(cy) * gridW + cx];
+      size_t k = 0;
+      if (refs)
+        k = refs[nth];
+      else
+        while (items[k].slot != slot) ++k;
+      // The last entry takes this one's place, and its collider learns where it went.
+      const CellItem& last = items.back();
+      if (last.slot != slot && last.nth != kNone)
+        cellRefs[static_cast<size_t>(last.slot) * kRefCells + last.nth] = static_cast<uint32_t>(k);
+      items[k] = last;
+      items.pop_back();
+    }
+}
+
+uint32_t Physics2D::NextMark() {
+  if (stamp.size() < registered.size()) stamp.resize(registered.size(), 0);
+  if (++markCounter == 0) {
+    std::fill(stamp.begin(), stamp.end(), 0);
+    markCounter = 1;
+  }
+  return markCounter;
 }
 
 int Physics2D::CellX(float x) const {
@@ -274,95 +433,81 @@ int Physics2D::CellY(float y) const {
   return static_cast<int>(f);
 }
 
-void Physics2D::BuildGrid(float predictDelta) {
-  // Each collider's cell box covers its sweep and where it may get to before the next Step.
+namespace {
+
+// The cell size that keeps the cell count near the collider count over this spread, so filing stays
+// linear.
+float IdealCell(float cell, float width, float height, size_t live) {
+  float limit = static_cast<float>(std::max<size_t>(4096, live * 2));
+  return std::max({cell, std::sqrt(width * height / limit), (width + height) / limit});
+}
+
+}  // namespace
+
+bool Physics2D::WantsRebuild(const Box& crowd, size_t live) const {
+  if (!gridBuilt || geometryChanged) return true;
+  // Many boxes past the area crowd its edge cells; a few outliers are cheaper left there.
+  if (clampedCount > 8 + live / 16) return true;
+  // A crowd grown, shrunk or gathered far from what the cells were sized for.
+  float ideal = live ? IdealCell(cell, crowd.x1 - crowd.x0, crowd.y1 - crowd.y0, live) : cell;
+  return ideal > gridCell * 2 || ideal * 2 < gridCell;
+}
+
+void Physics2D::Rebuild() {
   float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
   size_t live = 0;
-  looseSlots.clear();
-  looseNodes.clear();
-  largeSlots.clear();
-  bodySlots.clear();
-  for (uint32_t slot = 0; slot < proxies.size(); ++slot) {
-    Proxy& p = proxies[slot];
-    if (!p.collider) {
-      // Kept out by a bad shape (or being destroyed): queries test it directly, in case it recovers.
-      if (Collider2D* c = registered[slot]) {
-        c->loose = true;
-        looseSlots.push_back(slot);
-      }
-      continue;
-    }
-    // Never seen moving, so there is nothing to predict from: queries test it directly until a Step
-    // has measured it.
-    p.collider->loose = !p.collider->measured;
-    if (p.collider->loose) looseSlots.push_back(slot);
-    float grow = Allowance(*p.collider, predictDelta);
-    float gx0 = std::min(p.minX, p.to.x - p.half.x - grow), gx1 = std::max(p.maxX, p.to.x + p.half.x + grow);
-    float gy0 = std::min(p.minY, p.to.y - p.half.y - grow), gy1 = std::max(p.maxY, p.to.y + p.half.y + grow);
-    x0 = std::min(x0, gx0);
-    y0 = std::min(y0, gy0);
-    x1 = std::max(x1, gx1);
-    y1 = std::max(y1, gy1);
-    p.gridMinX = gx0;
-    p.gridMinY = gy0;
-    p.gridMaxX = gx1;
-    p.gridMaxY = gy1;
+  for (const Proxy& p : proxies) {
+    if (!p.collider) continue;
+    const Box& b = p.filed;
+    if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1))) continue;
+    x0 = std::min(x0, b.x0);
+    y0 = std::min(y0, b.y0);
+    x1 = std::max(x1, b.x1);
+    y1 = std::max(y1, b.y1);
     ++live;
   }
   if (live == 0) x0 = y0 = x1 = y1 = 0;
-
-  // Keep the cell count near the collider count whatever the spread, so building stays linear.
+  // Room around the crowd, so it can drift a while before the area needs setting again.
   float width = x1 - x0, height = y1 - y0;
+  float size = IdealCell(cell, width, height, live);
+  float pad = 0.125f * (width + height) + 2 * size;
+  x0 -= pad;
+  y0 -= pad;
+  x1 += pad;
+  y1 += pad;
+  width = x1 - x0;
+  height = y1 - y0;
   gridMinX = x0;
   gridMinY = y0;
-  if (std::isfinite(width) && std::isfinite(height)) {
-    float limit = static_cast<float>(std::max<size_t>(4096, live * 2));
-    float size = std::max({cell, std::sqrt(width * height / limit), (width + height) / limit});
+  gridMaxX = x1;
+  gridMaxY = y1;
+  if (std::isfinite(width) && std::isfinite(height) && std::isfinite(pad)) {
+    size = IdealCell(cell, width, height, live);
+    gridCell = size;
     gridInv = 1.0f / size;
     gridW = static_cast<int>(width * gridInv) + 1;
     gridH = static_cast<int>(height * gridInv) + 1;
   } else {
     // Spread beyond float range: one cell still gives right answers.
+    gridCell = std::numeric_limits<float>::infinity();
     gridInv = 0;
     gridW = gridH = 1;
   }
-  size_t cells = static_cast<size_t>(gridW) * static_cast<size_t>(gridH);
-
-  cellStart.assign(cells + 1, 0);
-  looseHead.assign(cells, -1);
-  for (uint32_t slot = 0; slot < proxies.size(); ++slot) {
-    Proxy& p = proxies[slot];
-    if (!p.collider) continue;
-    p.cellX0 = CellX(p.gridMinX);
-    p.cellX1 = CellX(p.gridMaxX);
-    p.cellY0 = CellY(p.gridMinY);
-    p.cellY1 = CellY(p.gridMaxY);
-    p.large = (p.cellX1 - p.cellX0 + 1) * (p.cellY1 - p.cellY0 + 1) > kLargeCells;
-    if (p.large) {
-      largeSlots.push_back(slot);
-      continue;
-    }
-    if (p.body) bodySlots.push_back(slot);
-    for (int cy = p.cellY0; cy <= p.cellY1; ++cy)
-      for (int cx = p.cellX0; cx <= p.cellX1; ++cx) ++cellStart[static_cast<size_t>(cy) * gridW + cx];
+  cells.resize(static_cast<size_t>(gridW) * static_cast<size_t>(gridH));
+  for (std::vector<CellItem>& items : cells) items.clear();
+  largeSlots.clear();
+  bodySlots.clear();
+  clampedCount = 0;
+  for (Proxy& p : proxies) {
+    p.inGrid = p.large = p.clamped = false;
+    p.largeIndex = p.bodyIndex = kNone;
   }
-  // Counts become cell ends; filling backwards then leaves each entry at its cell's start.
-  uint32_t total = 0;
-  for (size_t i = 0; i < cells; ++i) {
-    total += cellStart[i];
-    cellStart[i] = total;
-  }
-  cellStart[cells] = total;
-  cellItems.resize(total);
-  for (uint32_t slot = static_cast<uint32_t>(proxies.size()); slot-- > 0;) {
-    const Proxy& p = proxies[slot];
-    if (!p.collider || p.large) continue;
-    for (int cy = p.cellY0; cy <= p.cellY1; ++cy)
-      for (int cx = p.cellX0; cx <= p.cellX1; ++cx)
-        cellItems[--cellStart[static_cast<size_t>(cy) * gridW + cx]] = {p.gridMinX, p.gridMinY, p.gridMaxX,
-                                                                          p.gridMaxY, slot};
-  }
+  for (uint32_t slot = 0; slot < proxies.size(); ++slot)
+    if (proxies[slot].collider) File(slot, proxies[slot].filed);
+  // Room for the crowd to gather and spread out again without allocating in later frames.
+  for (std::vector<CellItem>& items : cells) items.reserve(std::max<size_t>(8, items.size() * 2));
   gridBuilt = true;
+  geometryChanged = false;
 }
 
 void Physics2D::Step() {
@@ -370,10 +515,17 @@ void Physics2D::Step() {
     Log::Error("Physics2D::Step called from a trigger handler: ignored");
     return;
   }
-  Compact();
-  proxies.resize(registered.size());
-  for (uint32_t slot = 0; slot < registered.size(); ++slot) FillProxy(slot, true);
-  BuildGrid(Time::deltaTime);
+  Box crowd{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+            -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+  size_t live = 0;
+  for (uint32_t slot = 0; slot < registered.size(); ++slot) {
+    Prefetch(slot);
+    if (!registered[slot] || !Refresh(slot, true, Time::deltaTime)) continue;
+    const Box& b = proxies[slot].filed;
+    crowd = {std::min(crowd.x0, b.x0), std::min(crowd.y0, b.y0), std::max(crowd.x1, b.x1), std::max(crowd.y1, b.y1)};
+    ++live;
+  }
+  if (WantsRebuild(crowd, live)) Rebuild();
   gridDeltaTime = Time::deltaTime;
   FindContacts();
   Deliver();
@@ -382,33 +534,33 @@ void Physics2D::Step() {
 void Physics2D::FindContacts() {
   contacts.clear();
   // Bodies look for partners in the cells their sweep crosses; a pair of bodies is taken by the
-  // earlier one only.
+  // lower slot only.
   for (uint32_t i : bodySlots) {
     const Proxy& p = proxies[i];
     uint32_t mark = NextMark();
-    int cx0 = CellX(p.minX), cx1 = CellX(p.maxX), cy0 = CellY(p.minY), cy1 = CellY(p.maxY);
+    const Box& s = p.swept;
+    int cx0 = CellX(s.x0), cx1 = CellX(s.x1), cy0 = CellY(s.y0), cy1 = CellY(s.y1);
     for (int cy = cy0; cy <= cy1; ++cy)
-      for (int cx = cx0; cx <= cx1; ++cx) {
-        size_t c = static_cast<size_t>(cy) * gridW + cx;
-        for (uint32_t k = cellStart[c]; k < cellStart[c + 1]; ++k) {
-          const CellItem& item = cellItems[k];
-          if (item.maxX < p.minX || p.maxX < item.minX || item.maxY < p.minY || p.maxY < item.minY) continue;
+      for (int cx = cx0; cx <= cx1; ++cx)
+        for (const CellItem& item : cells[static_cast<size_t>(cy) * gridW + cx]) {
+          if (item.maxX < s.x0 || s.x1 < item.minX || item.maxY < s.y0 || s.y1 < item.minY) continue;
           uint32_t j = item.slot;
           if (j == i || stamp[j] == mark) continue;
           stamp[j] = mark;
-          if (proxies[j].body && j < i) continue;
+          if (!proxies[j].collider || (proxies[j].body && j < i)) continue;
           TestPair(i, j);
         }
-      }
   }
-  // Colliders kept out of the grid meet everyone directly; a pair of two of them is taken once.
-  for (uint32_t big : largeSlots)
+  // Colliders kept out of the cells meet everyone directly; a pair of two of them is taken once.
+  for (uint32_t big : largeSlots) {
+    if (!proxies[big].collider) continue;
     for (uint32_t j = 0; j < proxies.size(); ++j) {
       const Proxy& q = proxies[j];
       if (!q.collider || j == big || (q.large && j < big)) continue;
       if (!proxies[big].body && !q.body) continue;
       TestPair(big, j);
     }
+  }
   std::sort(contacts.begin(), contacts.end(), [](const Contact& a, const Contact& b) {
     return a.first != b.first ? a.first < b.first : a.second < b.second;
   });
@@ -419,7 +571,8 @@ void Physics2D::TestPair(uint32_t i, uint32_t j) {
   const Proxy& b = proxies[j];
   if (a.owner == b.owner || (!a.trigger && !b.trigger)) return;
   if (!((layerMatrix[a.layer] >> b.layer) & 1u)) return;
-  if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) return;
+  if (a.swept.x1 < b.swept.x0 || b.swept.x1 < a.swept.x0 || a.swept.y1 < b.swept.y0 || b.swept.y1 < a.swept.y0)
+    return;
   // A's path seen from B: both moved over the frame, so only the relative motion matters.
   Vector2 p0 = a.from - b.from, p1 = a.to - b.to;
   bool touching;
@@ -434,11 +587,11 @@ void Physics2D::TestPair(uint32_t i, uint32_t j) {
     touching = SegmentTouchesBox(p0, p1, a.half + b.half);
   }
   if (!touching) return;
-  // Slots follow registration order, so the lower slot has the lower id.
-  if (i < j)
-    contacts.push_back({a.collider->regId, b.collider->regId, i, j});
+  uint64_t idA = a.collider->regId, idB = b.collider->regId;
+  if (idA < idB)
+    contacts.push_back({idA, idB, i, j});
   else
-    contacts.push_back({b.collider->regId, a.collider->regId, j, i});
+    contacts.push_back({idB, idA, j, i});
 }
 
 Collider2D* Physics2D::Resolve(uint32_t slot, uint64_t id) const {
@@ -448,7 +601,6 @@ Collider2D* Physics2D::Resolve(uint32_t slot, uint64_t id) const {
   const GameObject* owner = c->gameObject();
   return owner->isDestroyed() || !owner->activeInHierarchy() ? nullptr : c;
 }
-
 void Physics2D::Deliver() {
   fresh.clear();
   nextKeys.clear();
@@ -479,10 +631,11 @@ void Physics2D::Deliver() {
       deliverSide(c.secondSlot, c.second, c.firstSlot, c.first);
 }
 
-void Physics2D::RebuildForQueries() {
-  proxies.resize(registered.size());
-  for (uint32_t slot = 0; slot < registered.size(); ++slot) FillProxy(slot, false);
-  BuildGrid(Time::deltaTime);
+void Physics2D::RefreshForQueries() {
+  for (uint32_t slot = 0; slot < registered.size(); ++slot) {
+    Prefetch(slot);
+    if (registered[slot]) Refresh(slot, false, Time::deltaTime);
+  }
   gridDeltaTime = Time::deltaTime;
 }
 
@@ -495,9 +648,9 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radiu
 size_t Physics2D::OverlapCircleAll(Vector2 center, float radius, std::vector<Collider2D*>& results, int layerMask) {
   results.clear();
   if (!(radius >= 0) || !Finite(center)) return 0;
-  // The grid's allowance was sized for the last Step's frame length: a faster battle speed since then
-  // needs a fresh grid from the current positions (at most once per speed change).
-  if (gridBuilt && !delivering && Time::deltaTime > gridDeltaTime * 1.0001f) RebuildForQueries();
+  // The boxes' allowance was sized for the last Step's frame length: a faster battle speed since then
+  // needs them checked against the current positions (at most once per speed change).
+  if (gridBuilt && !delivering && Time::deltaTime > gridDeltaTime * 1.0001f) RefreshForQueries();
   uint32_t mark = NextMark();
   uint32_t mask = static_cast<uint32_t>(layerMask);
   hits.clear();
@@ -511,34 +664,26 @@ size_t Physics2D::OverlapCircleAll(Vector2 center, float radius, std::vector<Col
     Collider2D::WorldShape s = c->worldShape();
     bool touching = s.isBox ? CircleTouchesBox(center, radius, s.center, s.halfSize)
                             : (s.center - center).SqrMagnitude() <= (radius + s.radius) * (radius + s.radius);
-    if (touching) hits.push_back(slot);
+    if (touching) hits.emplace_back(c->regId, slot);
   };
   if (gridBuilt) {
-    float x0 = center.x - radius, x1 = center.x + radius, y0 = center.y - radius, y1 = center.y + radius;
-    int cx0 = CellX(x0), cx1 = CellX(x1), cy0 = CellY(y0), cy1 = CellY(y1);
-    // The cell box bounds where the collider can be now: a circle clear of it has nothing to test.
-    auto clear = [&](const CellItem& item) {
-      float dx = std::max({item.minX - center.x, center.x - item.maxX, 0.0f});
-      float dy = std::max({item.minY - center.y, center.y - item.maxY, 0.0f});
-      return dx * dx + dy * dy > radius * radius;
-    };
+    int cx0 = CellX(center.x - radius), cx1 = CellX(center.x + radius);
+    int cy0 = CellY(center.y - radius), cy1 = CellY(center.y + radius);
+    float rr = radius * radius;
     for (int cy = cy0; cy <= cy1; ++cy)
-      for (int cx = cx0; cx <= cx1; ++cx) {
-        size_t c = static_cast<size_t>(cy) * gridW + cx;
-        for (uint32_t k = cellStart[c]; k < cellStart[c + 1]; ++k) {
-          const CellItem& item = cellItems[k];
-          if (!clear(item)) consider(item.slot);
+      for (int cx = cx0; cx <= cx1; ++cx)
+        for (const CellItem& item : cells[static_cast<size_t>(cy) * gridW + cx]) {
+          // The filed box bounds where the collider can be now: a circle clear of it has nothing to test.
+          float dx = std::max({item.minX - center.x, center.x - item.maxX, 0.0f});
+          float dy = std::max({item.minY - center.y, center.y - item.maxY, 0.0f});
+          if (dx * dx + dy * dy <= rr) consider(item.slot);
         }
-        for (int32_t n = looseHead[c]; n >= 0; n = looseNodes[n].next)
-          if (!clear(looseNodes[n].item)) consider(looseNodes[n].item.slot);
-      }
     for (uint32_t slot : largeSlots) consider(slot);
   }
   for (uint32_t slot : looseSlots) consider(slot);
-  // Slots follow registration order, so sorting them orders the results by id.
   std::sort(hits.begin(), hits.end());
   results.reserve(hits.size());
-  for (uint32_t slot : hits) results.push_back(registered[slot]);
+  for (const auto& hit : hits) results.push_back(registered[hit.second]);
   return results.size();
 }
 

@@ -625,6 +625,223 @@ TEST(Physics2DLayout, QueriesMatchBruteForceWhileThingsMove) {
   }
 }
 
+// The contacts of a brute-force reference: every pair of registered colliders tested along its sweep,
+// new pairs delivered in (lower id, higher id) order, lower id first, and a handler that deactivates
+// its own object dropping the rest of its pairs. The grid kept between frames must give exactly these
+// events while a crowd moves, teleports, is disabled, destroyed and added between frames, and shots
+// deactivate themselves when they hit.
+class CrowdMember : public Component {
+ public:
+  CrowdMember(std::vector<std::pair<uint64_t, uint64_t>>* into, bool shot) : out(into), isShot(shot) {}
+  void OnTriggerEnter(Collider2D& other) override {
+    Collider2D* self = gameObject()->GetComponent<Collider2D>();
+    out->emplace_back(self->registrationId(), other.registrationId());
+    if (isShot && other.gameObject()->layer == 1) gameObject()->SetActive(false);
+  }
+  std::vector<std::pair<uint64_t, uint64_t>>* out;
+  bool isShot;
+};
+
+// Distance from the segment a..b to the box |x| <= h.x, |y| <= h.y, zero when they cross.
+float SegmentBoxDistance(Vector2 a, Vector2 b, Vector2 h) {
+  float t0 = 0, t1 = 1;
+  bool crosses = true;
+  for (int axis = 0; axis < 2 && crosses; ++axis) {
+    float p = axis ? a.y : a.x, d = axis ? b.y - a.y : b.x - a.x, e = axis ? h.y : h.x;
+    if (d == 0) {
+      crosses = p >= -e && p <= e;
+      continue;
+    }
+    float u = (-e - p) / d, v = (e - p) / d;
+    if (u > v) std::swap(u, v);
+    t0 = std::max(t0, u);
+    t1 = std::min(t1, v);
+    crosses = t0 <= t1;
+  }
+  if (crosses) return 0;
+  auto pointBox = [&](Vector2 q) {
+    float dx = std::max(std::abs(q.x) - h.x, 0.0f), dy = std::max(std::abs(q.y) - h.y, 0.0f);
+    return std::sqrt(dx * dx + dy * dy);
+  };
+  auto pointSegment = [&](Vector2 q) {
+    Vector2 ab = b - a;
+    float length = ab.SqrMagnitude();
+    float t = length > 0 ? std::clamp(Vector2::Dot(q - a, ab) / length, 0.0f, 1.0f) : 0.0f;
+    return (a + ab * t - q).Magnitude();
+  };
+  // Apart, the nearest points are an end of the segment or a corner of the box.
+  float best = std::min(pointBox(a), pointBox(b));
+  for (Vector2 corner : {Vector2{h.x, h.y}, Vector2{-h.x, h.y}, Vector2{h.x, -h.y}, Vector2{-h.x, -h.y}})
+    best = std::min(best, pointSegment(corner));
+  return best;
+}
+
+TEST(Physics2DLayout, KeptGridGivesTheBruteForceEventsOverAMovingCrowd) {
+  Time::Reset();
+  Random::InitState(17);
+  Scene scene;
+  Physics2D& physics = scene.physics();
+  physics.SetLayerCollision(1, 1, false);  // walkers ignore each other, as enemies do
+  std::vector<std::pair<uint64_t, uint64_t>> events;
+  struct Thing {
+    GameObject* object;
+    Collider2D* collider;
+    Vector2 velocity;  // units per second of scaled time
+    bool shot;
+    // The reference's own record of the sweep: where the collider was at the last Step it took part
+    // in, under which registration.
+    uint64_t id = 0;
+    bool hasPrevious = false;
+    Vector2 previous;
+  };
+  std::vector<Thing> things;
+  auto spawn = [&](bool shot) {
+    GameObject* o = scene.CreateObject(shot ? "Shot" : "Walker");
+    o->layer = shot ? 2 : 1;
+    o->transform()->SetPosition(Vector2{Random::Range(0.0f, 10.0f), Random::Range(0.0f, 18.0f)});
+    Collider2D* c;
+    if (!shot && Random::Value() < 0.25f) {
+      auto* b = o->AddComponent<BoxCollider2D>();
+      b->size = {Random::Range(0.1f, 0.8f), Random::Range(0.1f, 0.8f)};
+      c = b;
+    } else {
+      auto* r = o->AddComponent<CircleCollider2D>();
+      r->radius = shot ? 0.1f : Random::Range(0.1f, 0.4f);
+      c = r;
+    }
+    c->hasBody = shot;
+    c->isTrigger = shot || Random::Value() < 0.8f;
+    if (!shot && Random::Value() < 0.2f) o->transform()->localScale = {1.5f, 0.75f, 1};
+    o->AddComponent<CrowdMember>(&events, shot);
+    float speed = shot ? 14.0f : Random::Range(0.5f, 3.0f);
+    float angle = Random::Range(0.0f, 6.2831853f);
+    things.push_back({o, c, Vector2{std::cos(angle), std::sin(angle)} * speed, shot, 0, false, {}});
+  };
+  for (int i = 0; i < 240; ++i) spawn(false);
+  for (int i = 0; i < 40; ++i) spawn(true);
+  scene.Begin();
+
+  std::set<std::pair<uint64_t, uint64_t>> inContact;
+  size_t checkedEvents = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    if (frame == 45) Time::timeScale = 3;
+    float dt = Time::kFrameStep * Time::timeScale;
+    // The frame's moves and changes, as updates would make them.
+    for (size_t i = 0; i < things.size(); ++i) {
+      Thing& th = things[i];
+      GameObject* o = th.object;
+      Collider2D* c = th.collider;
+      float roll = Random::Value();
+      if (!o->activeSelf()) {
+        if (roll < 0.5f) {  // back from the pool: placed, then activated
+          o->transform()->SetPosition(Vector2{Random::Range(0.0f, 10.0f), Random::Range(0.0f, 18.0f)});
+          o->SetActive(true);
+        }
+        continue;
+      }
+      if (!c->enabled()) {
+        if (roll < 0.3f) c->SetEnabled(true);
+        continue;
+      }
+      if (roll < 0.01f) {
+        c->SetEnabled(false);
+      } else if (roll < 0.015f && !th.shot) {
+        scene.Destroy(o);
+        things.erase(things.begin() + static_cast<std::ptrdiff_t>(i--));
+      } else if (roll < 0.03f) {
+        o->transform()->SetPosition(Vector2{Random::Range(0.0f, 10.0f), Random::Range(0.0f, 18.0f)});
+        c->ResetSweep();
+        if (th.id == c->registrationId() && th.hasPrevious) th.previous = c->worldShape().center;
+      } else {
+        Vector2 at = o->transform()->position().xy() + th.velocity * dt;
+        // Walkers turn back at the map's edge; shots leave it and go back to the pool.
+        if (at.x < 0 || at.x > 10 || at.y < 0 || at.y > 18) {
+          if (th.shot) {
+            o->SetActive(false);
+            continue;
+          }
+          th.velocity = -th.velocity;
+        }
+        o->transform()->SetPosition(at);
+      }
+    }
+    for (int k = 0; k < 3; ++k) spawn(Random::Value() < 0.3f);
+
+    // The reference: every pair of registered colliders along their sweeps.
+    struct Live {
+      uint64_t id;
+      size_t thing;
+      Collider2D::WorldShape from, to;
+    };
+    std::vector<Live> live;
+    for (size_t i = 0; i < things.size(); ++i) {
+      Thing& th = things[i];
+      if (!th.collider->isRegistered()) continue;
+      uint64_t id = th.collider->registrationId();
+      if (id != th.id) th.hasPrevious = false;
+      th.id = id;
+      Collider2D::WorldShape to = th.collider->worldShape(), from = to;
+      if (th.hasPrevious) from.center = th.previous;
+      live.push_back({id, i, from, to});
+    }
+    std::sort(live.begin(), live.end(), [](const Live& a, const Live& b) { return a.id < b.id; });
+    std::vector<std::pair<size_t, size_t>> touching;  // indices into live, lower id first
+    for (size_t a = 0; a < live.size(); ++a)
+      for (size_t b = a + 1; b < live.size(); ++b) {
+        const Live &x = live[a], &y = live[b];
+        const Collider2D *cx = things[x.thing].collider, *cy = things[y.thing].collider;
+        if (!(cx->hasBody || cy->hasBody) || !(cx->isTrigger || cy->isTrigger)) continue;
+        if (!physics.LayersCollide(things[x.thing].object->layer, things[y.thing].object->layer)) continue;
+        Vector2 p0 = x.from.center - y.from.center, p1 = x.to.center - y.to.center;
+        float distance, reach;
+        if (!x.to.isBox && !y.to.isBox) {
+          distance = SegmentBoxDistance(p0, p1, {0, 0});
+          reach = x.to.radius + y.to.radius;
+        } else if (!x.to.isBox) {
+          distance = SegmentBoxDistance(p0, p1, y.to.halfSize);
+          reach = x.to.radius;
+        } else if (!y.to.isBox) {
+          distance = SegmentBoxDistance(-p0, -p1, x.to.halfSize);
+          reach = y.to.radius;
+        } else {
+          distance = SegmentBoxDistance(p0, p1, x.to.halfSize + y.to.halfSize);
+          reach = 0;
+        }
+        if (distance <= reach) touching.emplace_back(a, b);
+      }
+    std::vector<std::pair<uint64_t, uint64_t>> expected;
+    std::set<std::pair<uint64_t, uint64_t>> nowInContact;
+    std::set<uint64_t> gone;  // deactivated by its own handler this frame
+    for (auto [a, b] : touching) {
+      const Live &x = live[a], &y = live[b];
+      nowInContact.emplace(x.id, y.id);
+      if (inContact.count({x.id, y.id}) || gone.count(x.id) || gone.count(y.id)) continue;
+      expected.emplace_back(x.id, y.id);
+      const Thing &tx = things[x.thing], &ty = things[y.thing];
+      if (tx.shot && ty.object->layer == 1) {
+        gone.insert(x.id);
+        continue;
+      }
+      expected.emplace_back(y.id, x.id);
+      if (ty.shot && tx.object->layer == 1) gone.insert(y.id);
+    }
+    inContact.swap(nowInContact);
+
+    events.clear();
+    scene.Step(Time::kFrameStep);
+    ASSERT_EQ(events, expected) << "frame " << frame;
+    checkedEvents += events.size();
+    ASSERT_EQ(physics.contactCount(), inContact.size()) << "frame " << frame;
+    for (Live& l : live) {
+      Thing& th = things[l.thing];
+      th.previous = l.to.center;
+      th.hasPrevious = true;
+    }
+  }
+  EXPECT_GT(checkedEvents, 300u) << "the crowd should meet often";
+  Time::Reset();
+}
+
 TEST(Physics2DLayout, GridSettingsDoNotChangeResults) {
   // Moving bodies (some fast), outliers and a long map-edge box, under very different grids.
   auto run = [](float cellSize, bool farOutlier) {
