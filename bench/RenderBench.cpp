@@ -7,6 +7,7 @@
 #include "HeadlessBattle.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/InterfaceWalk.h"
 
 namespace {
 
@@ -47,7 +48,28 @@ void BM_IdleHomeFrame(benchmark::State& state) {
   renderer.Close();
 }
 
+// The unchanged-frame check alone: the home screen walked and found the same as the frame last
+// drawn, with no game step between (so nothing ever draws). What every idle frame pays on top of
+// the game's step.
+void BM_IdleHomeCheck(benchmark::State& state) {
+  bench::HeadlessBattle game(11, {{"tutorialStepReached", 31}});
+  engine::Renderer renderer;
+  if (!renderer.OpenOffscreen()) {
+    state.SkipWithError("no off-screen renderer");
+    return;
+  }
+  game.Frame();
+  engine::SceneRenderer::DrawIfChanged(renderer, true);
+  const long drawnBefore = renderer.FramesDrawn();
+  for (auto _ : state) engine::SceneRenderer::DrawIfChanged(renderer, false);
+  state.counters["objects"] = static_cast<double>(engine::InterfaceWalk::CachedObjects());
+  state.counters["drawn/frame"] = benchmark::Counter(static_cast<double>(renderer.FramesDrawn() - drawnBefore),
+                                                     benchmark::Counter::kAvgIterations);
+  renderer.Close();
+}
+
 }  // namespace
 
+BENCHMARK(BM_IdleHomeCheck)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleHomeFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawBattleFrame)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);

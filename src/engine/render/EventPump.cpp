@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "engine/Input.h"
 #include "engine/render/Renderer.h"
 
@@ -49,6 +53,30 @@ PlatformEvents EventPump::Pump(const Renderer& renderer) {
     }
   }
   return result;
+}
+
+bool EventPump::WaitUntil(const Renderer& renderer, std::chrono::steady_clock::time_point until) {
+  using clock = std::chrono::steady_clock;
+  const auto now = clock::now();
+  if (now >= until) return false;
+  if (renderer.IsOffscreen() || !SDL_WasInit(SDL_INIT_EVENTS)) {
+    std::this_thread::sleep_until(until);
+    return false;
+  }
+  // Rounded up to whole milliseconds: one wake-up a frame, the frame at most a millisecond late
+  // (the beat's grid does not move). A null event only looks: it stays queued for the next Pump.
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+  return SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)) == 1;
+}
+
+FramePacer::Pause FramePacer::After(Clock::time_point now, bool drew) {
+  next += kFrame;
+  if (next <= now) {
+    if (now - next > kFrame * 5) next = now;
+    return {now, now};
+  }
+  if (drew) return {next, next};
+  return {std::max(now, next - kFrame), next};
 }
 
 }  // namespace engine

@@ -63,8 +63,8 @@ void DrawInterface(Renderer& renderer) {
         bool clipped = node.clip.w < 720 || node.clip.h < 1280 || node.clip.x > 0 || node.clip.y > 0;
         if (clipped) renderer.PushClip(node.clip);
         if (node.alpha > 0.001f)
-          for (auto& c : node.object->allComponents())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) g->Draw(renderer, node.rect, node.alpha);
+          for (Graphic* g : node.graphics)
+            if (g->enabled()) g->Draw(renderer, node.rect, node.alpha);
         if (clipped) renderer.PopClip();
       });
 }

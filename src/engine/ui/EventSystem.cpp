@@ -27,9 +27,8 @@ Hit TopmostAt(Vector2 p) {
   Hit hit;
   InterfaceWalk::Walk([&](const InterfaceNode& node) {
     if (!node.blocksRaycasts || !node.clip.Contains(p) || !node.rect.Contains(p)) return;
-    for (auto& c : node.object->allComponents()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
-      if (g && g->enabled() && g->raycastTarget) {
+    for (Graphic* g : node.graphics) {
+      if (g->enabled() && g->raycastTarget) {
         hit = {node.object, node.interactive};
         return;
       }

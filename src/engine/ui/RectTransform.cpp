@@ -22,7 +22,10 @@ Rect Scaled(const Rect& r, Vector2 pivot, Vector3 scale) {
 
 Rect RectTransform::LayoutRect() const {
   const RectTransform* parentRect = ParentRect(gameObject());
-  Rect p = parentRect ? parentRect->ScreenRect() : kScreen;
+  return LayoutRectIn(parentRect ? parentRect->ScreenRect() : kScreen);
+}
+
+Rect RectTransform::LayoutRectIn(const Rect& p) const {
   float x0 = p.x + p.w * anchorMin.x, x1 = p.x + p.w * anchorMax.x;
   float y0 = p.y + p.h * anchorMin.y, y1 = p.y + p.h * anchorMax.y;
   float w = (x1 - x0) + sizeDelta.x, h = (y1 - y0) + sizeDelta.y;
@@ -33,6 +36,10 @@ Rect RectTransform::LayoutRect() const {
 }
 
 Rect RectTransform::ScreenRect() const { return Scaled(LayoutRect(), pivot, gameObject()->transform()->localScale); }
+
+Rect RectTransform::ScreenRectIn(const Rect& parentRect) const {
+  return Scaled(LayoutRectIn(parentRect), pivot, gameObject()->transform()->localScale);
+}
 
 Vector2 RectTransform::Size() const {
   Rect r = LayoutRect();

@@ -22,6 +22,11 @@ class RectTransform : public Component {
   Rect ScreenRect() const;
   // The rect before this element's own scale (what its children lay out in, scaled by parents).
   Rect LayoutRect() const;
+  // The same two, given the screen rect of the nearest parent with a RectTransform (kScreen for
+  // none). A walk down the tree passes the parent's rect along instead of climbing back up for
+  // every element, which costs a climb per level per element.
+  Rect ScreenRectIn(const Rect& parentRect) const;
+  Rect LayoutRectIn(const Rect& parentRect) const;
   Vector2 Size() const;  // unscaled width and height
 
   // Convenience setups.

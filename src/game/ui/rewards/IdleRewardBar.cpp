@@ -29,6 +29,9 @@ void IdleRewardBar::Prepare() {
   lastTimeResourcesStarted = IdleReward::StoredStart().value_or(RewardClock::NowInWholeSeconds());
   prepared = true;
   isFull = false;
+  offerStale = true;
+  if (GameManager* gm = GameManager::instance; gm && !offerLink.Connected())
+    offerLink = gm->currencyChanged.Connect([this] { offerStale = true; });
   Refresh(engine::Clock::UtcNow());
 }
 
@@ -50,7 +53,11 @@ void IdleRewardBar::Refresh(engine::UtcTime now) {
   const double elapsed = RewardClock::SecondsSince(lastTimeResourcesStarted, now);
   currentClaimTimer = IdleReward::FilledSeconds(lastTimeResourcesStarted, now);
   const bool full = currentClaimTimer >= Common::CLAIM_TIMER;
-  const IdleReward::Amounts amounts = IdleReward::AmountsFor(currentClaimTimer, GoldOffer());
+  if (offerStale) {
+    goldOffer = GoldOffer();
+    offerStale = false;
+  }
+  const IdleReward::Amounts amounts = IdleReward::AmountsFor(currentClaimTimer, goldOffer);
   currentGoldClaim = amounts.gold;
   currentGemsClaim = amounts.gems;
   currentCrystalsClaim = amounts.crystals;
@@ -90,6 +97,7 @@ void IdleRewardBar::ClaimHomeTimerReward(bool isDoubled) {
   GameManager* gm = GameManager::instance;
   if (!gm || !prepared) return;
   // What the bar shows now is what is paid: the figures of this very frame.
+  offerStale = true;
   Refresh(engine::Clock::UtcNow());
   const int k = isDoubled ? 2 : 1;
   const IdleReward::Amounts paid = CurrentAmounts();

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/Clock.h"
+#include "engine/Signal.h"
 #include "engine/scene/Component.h"
 #include "game/ui/rewards/IdleReward.h"
 
@@ -57,4 +58,9 @@ class IdleRewardBar : public engine::Component {
   void ShowFull(bool full);
 
   bool prepared = false;
+  // The gold offer reads the attack line's stored level; it changes only with a purchase, so it is
+  // read again after a currency changes rather than from the store every frame.
+  float goldOffer = 0;
+  bool offerStale = true;
+  engine::Connection offerLink;
 };

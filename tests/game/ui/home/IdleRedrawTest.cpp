@@ -15,6 +15,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -58,6 +62,8 @@ TEST_F(IdleRedrawTest, EachKindOfChangeDraws) {
   ASSERT_NE(battle, nullptr);
   auto* label = battle->GetComponentInChildren<engine::Text>();
   ASSERT_NE(label, nullptr);
+  auto* picture = battle->GetComponentInChildren<engine::Image>();
+  ASSERT_NE(picture, nullptr);
   engine::GameObject* canvas = scene->FindObject("Canvas", true);
 
   struct Case {
@@ -67,7 +73,15 @@ TEST_F(IdleRedrawTest, EachKindOfChangeDraws) {
   const std::vector<Case> cases = {
       {"tween", [&] { scene->tweens().Scale(battle->transform(), {1.3f, 1.3f, 1}, 0.5f); }},
       {"layout", [&] { engine::RectTransform::Of(battle)->anchoredPosition.y += 40; }},
+      {"scale", [&] { battle->transform()->localScale = {0.9f, 0.9f, 1}; }},
       {"text", [&] { label->text = "changed"; }},
+      {"colour", [&] { label->color = engine::Color::Hex(0xFF3040); }},
+      {"sprite", [&] { picture->sprite = "Sprites/turret"; }},
+      // Parts added to an object already on screen (the walk keeps each object's parts).
+      {"graphic added", [&] { label->gameObject()->AddComponent<engine::Image>()->color = engine::Color::Hex(0x203040); }},
+      {"fade", [&] { battle->AddComponent<engine::CanvasGroup>()->alpha = 0.6f; }},
+      {"mask", [&] { battle->AddComponent<engine::RectMask>()->left = 30; }},
+      {"hidden", [&] { label->gameObject()->SetActive(false); }},
       {"new object", [&] {
          engine::GameObject* o = scene->CreateObject("extra", canvas);
          auto* rt = o->AddComponent<engine::RectTransform>();
