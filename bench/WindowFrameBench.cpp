@@ -1,13 +1,16 @@
 // Whole frames of a busy battle in the game's window: the game's update (at battle speed 1) and the
-// drawing through the window's renderer, then Present, waiting until the frame is really drawn.
-// 16.7 ms a frame is 60 frames per second.
+// window's frame (SceneRenderer::DrawIfChanged, as the game calls it), then Present, waiting until
+// the frame is really drawn. 16.7 ms a frame is 60 frames per second. The window is the game's
+// default 450 x 800; 720 x 1280 (a phone's pixels) is measured too.
 //
 // Without a display (no DISPLAY or WAYLAND_DISPLAY), SDL's offscreen video driver stands in for the
 // desktop: the window is an EGL surface and the renderer the same OpenGL one a desktop window gets,
 // so the figure is the window's drawing cost on this machine (on Mesa without a GPU, llvmpipe;
 // LP_NUM_THREADS caps its threads).
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -26,19 +29,20 @@ GlFinish FinishFunction() { return reinterpret_cast<GlFinish>(SDL_GL_GetProcAddr
 void BM_WindowBattleFrame(benchmark::State& state) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   const int count = static_cast<int>(state.range(0));
+  const int width = static_cast<int>(state.range(1)), height = width * 16 / 9;
   bench::HeadlessBattle game(11, {{"tutorialStepReached", 31}, {"HP", 1000000}});
   game.gm().InitGame();
   game.SpawnCrowd(count);
 
   engine::Renderer renderer;
-  if (!renderer.OpenWindow("Ringwarden bench", engine::Renderer::kWidth, engine::Renderer::kHeight)) {
+  if (!renderer.OpenWindow("Ringwarden bench", width, height)) {
     state.SkipWithError("no window could be opened");
     return;
   }
-  // The window opens fitted to the desktop; the figure is for a phone's 720 x 1280 pixels whatever
-  // the desktop (the offscreen driver's pretend display is smaller than that).
+  // The window opens fitted to the desktop; the figure is for the asked size whatever the desktop
+  // (the offscreen driver's pretend display is smaller than a phone).
   SDL_Window* window = SDL_GL_GetCurrentWindow();
-  SDL_SetWindowSize(window, engine::Renderer::kWidth, engine::Renderer::kHeight);
+  SDL_SetWindowSize(window, width, height);
   SDL_Renderer* sdlRenderer = SDL_GetRenderer(window);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(sdlRenderer, &info);
@@ -49,18 +53,44 @@ void BM_WindowBattleFrame(benchmark::State& state) {
   const GlFinish finish = SDL_GL_GetCurrentContext() ? FinishFunction() : nullptr;
   // Textures are rasterised on first use, outside the timing.
   engine::SceneRenderer::Draw(renderer);
+  // WINDOW_FRAME_SHOT=prefix keeps this first frame (the same battle every run) as
+  // prefix-ENEMIES-WIDTH.png, to compare the window's picture across renderer changes.
+  if (const char* shot = std::getenv("WINDOW_FRAME_SHOT")) {
+    renderer.SavePNG(std::string(shot) + "-" + std::to_string(count) + "-" + std::to_string(width) + ".png");
+  }
   renderer.Present();
+  const long drawnBefore = renderer.FramesDrawn();
+  const engine::Renderer::DrawCounts countsBefore = renderer.Counts();
   for (auto _ : state) {
     game.Frame();
-    engine::SceneRenderer::Draw(renderer);
-    renderer.Present();
+    if (engine::SceneRenderer::DrawIfChanged(renderer, false)) renderer.Present();
     if (finish) finish();
   }
+  // A crowd moves every frame, so every frame is drawn; fewer would mean the figure measures idle frames.
+  state.counters["drawn"] = static_cast<double>(renderer.FramesDrawn() - drawnBefore) / static_cast<double>(state.iterations());
+  // What the driver is handed a frame: each call and each clip change costs the software rasteriser.
+  const engine::Renderer::DrawCounts counts = renderer.Counts();
+  const auto perFrame = [&](long n) { return static_cast<double>(n) / static_cast<double>(state.iterations()); };
+  state.counters["calls"] = perFrame(counts.drawCalls - countsBefore.drawCalls);
+  state.counters["clips"] = perFrame(counts.clipChanges - countsBefore.clipChanges);
   state.counters["enemies"] = static_cast<double>(game.gm().enemyList.size());
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   renderer.Close();
 }
 
-}  // namespace
+// Args: enemies, window width. WINDOW_FRAME_ITERATIONS=N runs exactly N frames, so that two runs
+// under callgrind (N and a larger N) give the instructions of one frame by difference, a figure the
+// noise of a shared machine does not move.
+const auto* const registered = [] {
+  auto* bench = benchmark::RegisterBenchmark("BM_WindowBattleFrame", BM_WindowBattleFrame)
+                    ->ArgNames({"enemies", "width"})
+                    ->Args({300, 450})
+                    ->Args({1000, 450})
+                    ->Args({1000, 720})
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+  if (const char* frames = std::getenv("WINDOW_FRAME_ITERATIONS")) bench->Iterations(std::max(1, std::atoi(frames)));
+  return bench;
+}();
 
-BENCHMARK(BM_WindowBattleFrame)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace

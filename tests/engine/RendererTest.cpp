@@ -14,30 +14,12 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/render/RichText.h"
+#include "EnvOverride.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-
-// Sets or unsets an environment variable for the lifetime of the object.
-class EnvOverride {
- public:
-  EnvOverride(const char* variable, const char* value) : name(variable) {
-    if (const char* old = std::getenv(name)) previous = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~EnvOverride() {
-    if (previous) setenv(name, previous->c_str(), 1);
-    else unsetenv(name);
-  }
-
- private:
-  const char* name;
-  std::optional<std::string> previous;
-};
 
 // A PNG read back as RGBA bytes.
 class Image {

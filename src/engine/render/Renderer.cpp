@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
@@ -51,10 +52,39 @@ struct Renderer::Impl {
   std::vector<Rect> clips;
   Rect visible = kCanvas;  // the clip in force, for culling
   bool clipEmpty = false;
+  // The clip is handed to SDL only when a draw needs it: a clip change splits the driver's batch,
+  // and most clipped interface objects lie wholly inside their mask. wanted is the pushed clip in
+  // whole logical px (none: the whole output); applied is what SDL has.
+  struct ClipState {
+    bool none = true;
+    SDL_Rect rect{0, 0, 0, 0};
+    bool operator==(const ClipState& o) const {
+      return none == o.none && (none || (rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h));
+    }
+  } wanted, applied;
+  // On the GPU renderers, pictures are queued as textured triangles and handed over in one call per
+  // run of draws sharing a texture and blend mode (turned and mirrored ones too, which SDL would
+  // otherwise draw one by one). The software renderer keeps SDL's own copies: its triangle path
+  // samples differently, and headless screenshots must not change.
+  bool batching = false;
+  SDL_Texture* batchTexture = nullptr;
+  SDL_BlendMode batchBlend = SDL_BLENDMODE_BLEND;
+  std::vector<SDL_Vertex> batchVertices;
+  std::vector<int> batchIndices;
+  // Small pictures are copied, on first use, into one shared texture, so a crowd of different
+  // sprites sorted by height is still one run (a texture change ends a run). Each keeps a border of
+  // its own edge texels there, so filtering at its edges reads what it read in its own texture.
+  // Keyed by handle: the cache keeps every texture until the renderer closes.
+  static constexpr int kAtlasSize = 1024, kAtlasLargest = 128;
+  SDL_Texture* atlas = nullptr;
+  bool atlasFailed = false;
+  int shelfX = 0, shelfY = 0, shelfHeight = 0;
+  std::unordered_map<SDL_Texture*, SDL_Point> atlasPlaces;  // x < 0: drawn from its own texture
   // Change detection: the frame being noted, and the one last kept.
   bool recording = false;
   std::vector<unsigned char> noted, kept;
   long framesDrawn = 0;
+  Renderer::DrawCounts counts;
 
   // Appends the bytes of plain values (every field is noted, so equal bytes mean an equal frame).
   template <typename... T>
@@ -98,11 +128,12 @@ struct Renderer::Impl {
     pixelScale = std::max(0.05f, std::min(sx, sy));
   }
 
+  // Notes the clip on top of the stack as the one draws need; SDL gets it at the next draw.
   void ApplyClip() {
     clipEmpty = false;
+    wanted = ClipState{};
     if (clips.empty()) {
       visible = kCanvas;
-      SDL_RenderSetClipRect(renderer, nullptr);
       return;
     }
     visible = clips.back();
@@ -114,12 +145,128 @@ struct Renderer::Impl {
       clipEmpty = true;
       return;
     }
-    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderSetClipRect(renderer, &r);
+    wanted.none = false;
+    wanted.rect = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  }
+
+  // Hands SDL the clip it has now, whatever was noted (frame start, after reading pixels).
+  void ForceClip() {
+    Flush();
+    if (!(applied == wanted)) ++counts.clipChanges;
+    applied = wanted;
+    SDL_RenderSetClipRect(renderer, wanted.none ? nullptr : &wanted.rect);
+  }
+
+  // Whether [x0, x1] x [y0, y1] lies inside the clip with room for SDL's rounding to output pixels.
+  bool Inside(const ClipState& clip, float x0, float y0, float x1, float y1) const {
+    if (clip.none) return true;
+    const float margin = 2.0f / pixelScale;
+    return x0 >= static_cast<float>(clip.rect.x) + margin && y0 >= static_cast<float>(clip.rect.y) + margin &&
+           x1 <= static_cast<float>(clip.rect.x + clip.rect.w) - margin &&
+           y1 <= static_cast<float>(clip.rect.y + clip.rect.h) - margin;
+  }
+
+  // Before a draw covering [x0, x1] x [y0, y1] (all of the output when not known): gives SDL the
+  // wanted clip unless the clip it has clips that draw the same way, that is when the draw lies
+  // inside both.
+  void PrepareClip(bool known, float x0, float y0, float x1, float y1) {
+    if (applied == wanted) return;
+    if (known && Inside(wanted, x0, y0, x1, y1) && Inside(applied, x0, y0, x1, y1)) return;
+    ForceClip();
+  }
+
+  // Where the picture's texel (0, 0) sits in the atlas, copying it in on first use; nullptr when it
+  // is drawn from its own texture.
+  const SDL_Point* AtlasPlace(const Texture& texture) {
+    auto found = atlasPlaces.find(texture.handle);
+    if (found != atlasPlaces.end()) return found->second.x >= 0 ? &found->second : nullptr;
+    SDL_Point place{-1, -1};
+    const int w = texture.width, h = texture.height;
+    if (!atlasFailed && w <= kAtlasLargest && h <= kAtlasLargest && Reserve(w + 2, h + 2, place)) {
+      place.x += 1, place.y += 1;
+      if (!CopyIntoAtlas(texture, place)) place = {-1, -1};
+    }
+    SDL_Point& placed = atlasPlaces.emplace(texture.handle, place).first->second;
+    return placed.x >= 0 ? &placed : nullptr;
+  }
+
+  // Shelf packing: rows of pictures left to right, a new row when one is full.
+  bool Reserve(int w, int h, SDL_Point& at) {
+    if (shelfX + w > kAtlasSize) {
+      shelfY += shelfHeight;
+      shelfX = shelfHeight = 0;
+    }
+    if (shelfY + h > kAtlasSize || w > kAtlasSize) return false;
+    at = {shelfX, shelfY};
+    shelfX += w;
+    shelfHeight = std::max(shelfHeight, h);
+    return true;
+  }
+
+  bool CopyIntoAtlas(const Texture& texture, SDL_Point at) {
+    Flush();
+    if (!atlas) {
+      if (SDL_RenderTargetSupported(renderer)) {
+        atlas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kAtlasSize, kAtlasSize);
+      }
+      if (!atlas || SDL_SetRenderTarget(renderer, atlas) != 0) {
+        Log::Info("Renderer: no shared sprite texture ({}); sprites are drawn from their own", SDL_GetError());
+        if (atlas) SDL_DestroyTexture(atlas);
+        atlas = nullptr;
+        atlasFailed = true;
+        return false;
+      }
+      SDL_SetTextureScaleMode(atlas, SDL_ScaleModeLinear);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+      SDL_RenderClear(renderer);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    } else if (SDL_SetRenderTarget(renderer, atlas) != 0) {
+      return false;
+    }
+    // Texel for texel (the target has no logical scaling): the picture, then its edge rows,
+    // columns and corners once more around it.
+    SDL_SetTextureBlendMode(texture.handle, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture.handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture.handle, 255);
+    const int w = texture.width, h = texture.height, x = at.x, y = at.y;
+    const SDL_Rect copies[9][2] = {
+        {{0, 0, w, h}, {x, y, w, h}},
+        {{0, 0, w, 1}, {x, y - 1, w, 1}},
+        {{0, h - 1, w, 1}, {x, y + h, w, 1}},
+        {{0, 0, 1, h}, {x - 1, y, 1, h}},
+        {{w - 1, 0, 1, h}, {x + w, y, 1, h}},
+        {{0, 0, 1, 1}, {x - 1, y - 1, 1, 1}},
+        {{w - 1, 0, 1, 1}, {x + w, y - 1, 1, 1}},
+        {{0, h - 1, 1, 1}, {x - 1, y + h, 1, 1}},
+        {{w - 1, h - 1, 1, 1}, {x + w, y + h, 1, 1}},
+    };
+    bool ok = true;
+    for (const auto& [from, to] : copies) ok = SDL_RenderCopy(renderer, texture.handle, &from, &to) == 0 && ok;
+    SDL_SetTextureBlendMode(texture.handle, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer, nullptr);
+    ForceClip();
+    return ok;
+  }
+
+  // Hands the queued pictures to SDL.
+  void Flush() {
+    if (batchIndices.empty()) return;
+    SDL_SetTextureBlendMode(batchTexture, batchBlend);
+    ++counts.drawCalls;
+    SDL_RenderGeometry(renderer, batchTexture, batchVertices.data(), static_cast<int>(batchVertices.size()),
+                       batchIndices.data(), static_cast<int>(batchIndices.size()));
+    batchVertices.clear();
+    batchIndices.clear();
   }
 
   bool StartCommon() {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    batching = !surface && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+               std::strcmp(info.name, "software") != 0;
+    batchVertices.clear();
+    batchIndices.clear();
     if (TTF_Init() != 0) {
       Log::Error("Renderer: cannot start SDL_ttf: {}", TTF_GetError());
     } else {
@@ -130,6 +277,7 @@ struct Renderer::Impl {
     UpdatePixelScale();
     clips.clear();
     ApplyClip();
+    ForceClip();
     return true;
   }
 };
@@ -143,6 +291,8 @@ Renderer::~Renderer() {
 void Renderer::Close() {
   Impl& d = *impl;
   // Cached textures go before the renderer that owns them.
+  if (d.atlas) SDL_DestroyTexture(d.atlas);
+  d.atlas = nullptr;
   d.text.reset();
   d.textures.reset();
   if (d.renderer) SDL_DestroyRenderer(d.renderer);
@@ -157,11 +307,19 @@ void Renderer::Close() {
   d.videoStarted = false;
   d.clips.clear();
   d.clipEmpty = false;
+  d.wanted = d.applied = Impl::ClipState{};
+  d.batching = false;
+  d.batchVertices.clear();
+  d.batchIndices.clear();
+  d.atlasPlaces.clear();
+  d.atlasFailed = false;
+  d.shelfX = d.shelfY = d.shelfHeight = 0;
   d.pixelScale = 1;
   d.recording = false;
   d.noted.clear();
   d.kept.clear();
   d.framesDrawn = 0;
+  d.counts = {};
 }
 
 bool Renderer::OpenWindow(const std::string& title, int width, int height) {
@@ -241,8 +399,11 @@ void Renderer::BeginFrame(Color clear) {
     return;
   }
   ++d.framesDrawn;
+  d.batchVertices.clear();
+  d.batchIndices.clear();
   d.clips.clear();
   d.ApplyClip();
+  d.ForceClip();
   if (d.window && d.HasLetterbox()) {
     SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
     SDL_RenderClear(d.renderer);
@@ -261,6 +422,7 @@ void Renderer::BeginFrame(Color clear) {
 void Renderer::Present() {
   Impl& d = *impl;
   if (!d.renderer) return;
+  d.Flush();
   if (d.window) SDL_RenderPresent(d.renderer);
   else SDL_RenderFlush(d.renderer);
 }
@@ -271,6 +433,7 @@ bool Renderer::SavePNG(const std::string& path) {
     Log::Warning("Renderer: cannot save {}: nothing is open", path);
     return false;
   }
+  d.Flush();
   SDL_RenderFlush(d.renderer);
   if (d.surface) {
     if (IMG_SavePNG(d.surface, path.c_str()) != 0) {
@@ -291,7 +454,7 @@ bool Renderer::SavePNG(const std::string& path) {
   SDL_RenderSetLogicalSize(d.renderer, 0, 0);
   bool ok = SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGB888, full->pixels, full->pitch) == 0;
   SDL_RenderSetLogicalSize(d.renderer, kWidth, kHeight);
-  d.ApplyClip();
+  d.ForceClip();
   if (!ok) {
     Log::Warning("Renderer: cannot read the window for {}: {}", path, SDL_GetError());
     SDL_FreeSurface(full);
@@ -326,6 +489,10 @@ bool Renderer::EndRecording() {
 
 long Renderer::FramesDrawn() const {
   return impl->framesDrawn;
+}
+
+Renderer::DrawCounts Renderer::Counts() const {
+  return impl->counts;
 }
 
 Vector2 Renderer::WindowToLogical(int x, int y) const {
@@ -382,18 +549,29 @@ void Renderer::DrawTextureImpl(const Texture& texture, const Rect* src, const Re
   if (!d.CanDraw() || !texture.handle || tint.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
   // A turned rectangle stays within w + h of its corners, whatever the pivot.
   float reach = angleDegrees == 0 ? 0 : dst.w + dst.h;
-  if (!Touches(d.visible, dst.x - reach, dst.y - reach, dst.x + dst.w + reach, dst.y + dst.h + reach)) return;
+  const float bx0 = dst.x - reach, by0 = dst.y - reach, bx1 = dst.x + dst.w + reach, by1 = dst.y + dst.h + reach;
+  if (!Touches(d.visible, bx0, by0, bx1, by1)) return;
 
-  SDL_SetTextureColorMod(texture.handle, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-  SDL_SetTextureAlphaMod(texture.handle, ToByte(tint.a));
+  const Uint8 alpha = ToByte(tint.a);
   // Each draw records its own blend mode, so one texture may be copied opaque and faded in a frame.
-  SDL_SetTextureBlendMode(texture.handle,
-                          texture.opaque && ToByte(tint.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_Rect srcRect;
+  const SDL_BlendMode blend = texture.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  SDL_Rect srcRect{0, 0, texture.width, texture.height};
   if (src) {
     srcRect = SDL_Rect{static_cast<int>(std::lround(src->x)), static_cast<int>(std::lround(src->y)),
                        static_cast<int>(std::lround(src->w)), static_cast<int>(std::lround(src->h))};
   }
+  if (d.batching) {
+    if (srcRect.w <= 0 || srcRect.h <= 0 || texture.width <= 0 || texture.height <= 0) return;
+    DrawQuad(texture, srcRect, dst, angleDegrees, pivot01, tint, flipX, flipY, blend == SDL_BLENDMODE_BLEND, bx0, by0,
+             bx1, by1);
+    return;
+  }
+
+  d.PrepareClip(true, bx0, by0, bx1, by1);
+  ++d.counts.drawCalls;
+  SDL_SetTextureColorMod(texture.handle, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+  SDL_SetTextureAlphaMod(texture.handle, alpha);
+  SDL_SetTextureBlendMode(texture.handle, blend);
   SDL_FRect dstRect{dst.x, dst.y, dst.w, dst.h};
   if (angleDegrees == 0 && !flipX && !flipY) {
     SDL_RenderCopyF(d.renderer, texture.handle, src ? &srcRect : nullptr, &dstRect);
@@ -405,6 +583,80 @@ void Renderer::DrawTextureImpl(const Texture& texture, const Rect* src, const Re
                     static_cast<SDL_RendererFlip>(flip));
 }
 
+void Renderer::DrawQuad(const Texture& texture, const SDL_Rect& srcRect, const Rect& dst, float angleDegrees,
+                        Vector2 pivot01, Color tint, bool flipX, bool flipY, bool blended, float bx0, float by0,
+                        float bx1, float by1) {
+  Impl& d = *impl;
+  const SDL_BlendMode blend = blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+  // The part of the source worth drawing: its texels that are not fully transparent, and one more
+  // on each side, since linear filtering reaches one texel out. Outside that every sample is clear
+  // and blending it leaves the pixel as it was, so the picture is the same with fewer pixels.
+  float u0 = static_cast<float>(srcRect.x), v0 = static_cast<float>(srcRect.y);
+  float u1 = u0 + static_cast<float>(srcRect.w), v1 = v0 + static_cast<float>(srcRect.h);
+  float lx0 = 0, ly0 = 0, lx1 = dst.w, ly1 = dst.h;  // the quad within dst, before any turn
+  // A source reaching past the picture is cut to it, with dst in proportion, as SDL's copy does.
+  float lo[2] = {0, 0}, hi[2] = {static_cast<float>(texture.width), static_cast<float>(texture.height)};
+  if (blended && texture.visible.Known()) {
+    const Texture::Block& v = texture.visible;
+    if (v.x1 <= v.x0 || v.y1 <= v.y0) return;  // a clear picture draws nothing
+    lo[0] = std::max(lo[0], static_cast<float>(v.x0 - 1)), lo[1] = std::max(lo[1], static_cast<float>(v.y0 - 1));
+    hi[0] = std::min(hi[0], static_cast<float>(v.x1 + 1)), hi[1] = std::min(hi[1], static_cast<float>(v.y1 + 1));
+  }
+  if (u0 < lo[0] || v0 < lo[1] || u1 > hi[0] || v1 > hi[1]) {
+    float tu0 = std::max(u0, lo[0]), tu1 = std::min(u1, hi[0]);
+    float tv0 = std::max(v0, lo[1]), tv1 = std::min(v1, hi[1]);
+    if (tu1 <= tu0 || tv1 <= tv0) return;
+    const float sw = u1 - u0, sh = v1 - v0;
+    // Texel u lands at dst.w * (u - u0) / sw across the quad, mirrored when flipped.
+    float ax0 = dst.w * (tu0 - u0) / sw, ax1 = dst.w * (tu1 - u0) / sw;
+    float ay0 = dst.h * (tv0 - v0) / sh, ay1 = dst.h * (tv1 - v0) / sh;
+    lx0 = flipX ? dst.w - ax1 : ax0;
+    lx1 = flipX ? dst.w - ax0 : ax1;
+    ly0 = flipY ? dst.h - ay1 : ay0;
+    ly1 = flipY ? dst.h - ay0 : ay1;
+    u0 = tu0, u1 = tu1, v0 = tv0, v1 = tv1;
+  }
+  SDL_Texture* handle = texture.handle;
+  float tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
+  if (const SDL_Point* place = d.AtlasPlace(texture)) {
+    handle = d.atlas;
+    u0 += static_cast<float>(place->x), u1 += static_cast<float>(place->x);
+    v0 += static_cast<float>(place->y), v1 += static_cast<float>(place->y);
+    tw = th = static_cast<float>(Impl::kAtlasSize);
+  }
+  float su0 = u0 / tw, su1 = std::min(1.0f, u1 / tw), sv0 = v0 / th, sv1 = std::min(1.0f, v1 / th);
+  if (flipX) std::swap(su0, su1);
+  if (flipY) std::swap(sv0, sv1);
+
+  d.PrepareClip(true, bx0, by0, bx1, by1);
+  if (d.batchTexture != handle || d.batchBlend != blend) {
+    d.Flush();
+    d.batchTexture = handle;
+    d.batchBlend = blend;
+  }
+  const SDL_Color color{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+  // Turned clockwise on screen (y down) around the pivot, the way SDL turns a copy.
+  const float cx = dst.x + pivot01.x * dst.w, cy = dst.y + pivot01.y * dst.h;
+  const float px = pivot01.x * dst.w, py = pivot01.y * dst.h;
+  float c = 1, sn = 0;
+  if (angleDegrees != 0) {
+    const double radians = static_cast<double>(angleDegrees) * 3.14159265358979323846 / 180.0;
+    c = static_cast<float>(std::cos(radians));
+    sn = static_cast<float>(std::sin(radians));
+  }
+  const float xs[4] = {lx0 - px, lx1 - px, lx1 - px, lx0 - px};
+  const float ys[4] = {ly0 - py, ly0 - py, ly1 - py, ly1 - py};
+  const float us[4] = {su0, su1, su1, su0};
+  const float vs[4] = {sv0, sv0, sv1, sv1};
+  const int first = static_cast<int>(d.batchVertices.size());
+  for (int i = 0; i < 4; ++i) {
+    SDL_FPoint at = angleDegrees == 0 ? SDL_FPoint{cx + xs[i], cy + ys[i]}
+                                      : SDL_FPoint{cx + c * xs[i] - sn * ys[i], cy + sn * xs[i] + c * ys[i]};
+    d.batchVertices.push_back(SDL_Vertex{at, color, SDL_FPoint{us[i], vs[i]}});
+  }
+  for (int k : {0, 1, 2, 0, 2, 3}) d.batchIndices.push_back(first + k);
+}
+
 void Renderer::FillRect(const Rect& rect, Color color) {
   if (impl->recording) {
     impl->Note('F', rect, color);
@@ -412,6 +664,9 @@ void Renderer::FillRect(const Rect& rect, Color color) {
   }
   Impl& d = *impl;
   if (!d.CanDraw() || color.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
+  d.Flush();
+  d.PrepareClip(true, rect.x, rect.y, rect.x + rect.w, rect.y + rect.h);
+  ++d.counts.drawCalls;
   SDL_SetRenderDrawColor(d.renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
   SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
   SDL_RenderFillRectF(d.renderer, &r);
@@ -430,6 +685,9 @@ void Renderer::DrawRect(const Rect& rect, Color color, float thickness) {
                         {rect.x, rect.y + rect.h - t, rect.w, t},
                         {rect.x, rect.y + t, t, rect.h - 2 * t},
                         {rect.x + rect.w - t, rect.y + t, t, rect.h - 2 * t}};
+  d.Flush();
+  d.PrepareClip(true, rect.x, rect.y, rect.x + rect.w, rect.y + rect.h);
+  ++d.counts.drawCalls;
   SDL_SetRenderDrawColor(d.renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
   SDL_RenderFillRectsF(d.renderer, sides, rect.h - 2 * t > 0 ? 4 : 2);
 }
@@ -500,6 +758,14 @@ void Renderer::SubmitShapes() {
   const auto& vertices = d.shapes.vertices();
   const auto& indices = d.shapes.indices();
   if (indices.empty()) return;
+  float x0 = kCanvas.w, y0 = kCanvas.h, x1 = 0, y1 = 0;
+  for (const SDL_Vertex& v : vertices) {
+    x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y);
+    x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
+  }
+  d.Flush();
+  d.PrepareClip(true, x0, y0, x1, y1);
+  ++d.counts.drawCalls;
   SDL_RenderGeometry(d.renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                      static_cast<int>(indices.size()));
 }
@@ -565,6 +831,10 @@ void Renderer::DrawText(std::string_view utf8, const Rect& box, int sizePx, Colo
   }
   Impl& d = *impl;
   if (!d.CanDraw() || !d.text) return;
+  // Text may reach past its box (outlines, overflow), so it always gets the clip exactly.
+  d.Flush();
+  d.PrepareClip(false, 0, 0, 0, 0);
+  ++d.counts.drawCalls;
   d.text->Draw(utf8, box, sizePx, color, options, d.pixelScale);
 }
 

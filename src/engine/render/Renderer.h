@@ -15,6 +15,8 @@
 #include "engine/render/TextOptions.h"
 #include "engine/render/Texture.h"
 
+struct SDL_Rect;
+
 namespace engine {
 
 class Renderer {
@@ -95,6 +97,14 @@ class Renderer {
   // Frames rasterised (BeginFrame outside a recording) since the renderer opened.
   long FramesDrawn() const;
 
+  // What reached the driver since the renderer opened, for tests and profiling: calls that drew
+  // (a run of pictures handed over at once counts one) and clip changes.
+  struct DrawCounts {
+    long drawCalls = 0;
+    long clipChanges = 0;
+  };
+  DrawCounts Counts() const;
+
   // Sizes of the bounded text caches, for tests and profiling.
   size_t CachedTextLayouts() const;
   size_t CachedTextRuns() const;
@@ -104,6 +114,8 @@ class Renderer {
   void DrawTextureImpl(const Texture& texture, const Rect* src, const Rect& dst, float angleDegrees,
                        Vector2 pivot01, Color tint, bool flipX, bool flipY);
   void SubmitShapes();
+  void DrawQuad(const Texture& texture, const SDL_Rect& srcRect, const Rect& dst, float angleDegrees, Vector2 pivot01,
+                Color tint, bool flipX, bool flipY, bool blended, float bx0, float by0, float bx1, float by1);
 
   std::unique_ptr<Impl> impl;
 };
