@@ -13,6 +13,7 @@
 
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "app/StartupTimes.h"
 #include "engine/Clock.h"
 #include "engine/DataFolderLock.h"
 #include "engine/Input.h"
@@ -26,6 +27,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/EventPump.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/MainThreadQueue.h"
@@ -90,8 +92,10 @@ bool GameApplication::Setup() {
   engine::DataFolderLock::Hold(options.dataDir, "is in use by another copy of the game, which is already running");
   engine::Log::SetFile((fs::path(options.dataDir) / "debug.log").string());
   engine::Log::Info("ringwarden {} starting, data folder {}", RINGWARDEN_VERSION, options.dataDir);
+  StartupTimes::Phase("program, command line, data folder and log");
   engine::Prefs::Open((fs::path(options.dataDir) / "prefs.sqlite").string());
   engine::AnalyticsService::SetDataFolder(options.dataDir);
+  StartupTimes::Phase("store open");
 
   // Scripted runs (headless or in the window) use the settable clock and a fixed seed, so a
   // script's real time is its frames and a run repeats exactly; a player's window follows the
@@ -116,8 +120,13 @@ bool GameApplication::Setup() {
   engine::Input::Reset();
   engine::Input::SetDeveloperKeys(options.headless || options.dev);
   engine::EventSystem::Reset();
-  engine::Audio::Init(options.headless);
+  StartupTimes::Phase("localisation and input");
+  // A window opens the sound device after its first frame (see AfterFirstFrame); headless is silent.
+  if (options.headless) engine::Audio::Init(true);
+  else engine::Audio::InitDeferred();
 
+  // Rasterised sprites are kept in the data folder, so later starts read them back instead.
+  engine::TextureCache::SetDiskFolder((fs::path(options.dataDir) / "cache" / "sprites").string());
   bool rendering = options.headless ? renderer.OpenOffscreen()
                                     : renderer.OpenWindow("Ringwarden", options.windowWidth, options.windowHeight);
   if (!rendering) {
@@ -125,10 +134,13 @@ bool GameApplication::Setup() {
                          ": " + SDL_GetError());
     return false;
   }
+  StartupTimes::Phase(options.headless ? "off-screen renderer" : "window and renderer");
 
   scene = std::make_unique<engine::Scene>();
   GameScene::Build(*scene);
+  StartupTimes::Phase("scene built");
   scene->Begin();
+  StartupTimes::Phase("scene begun");
   return true;
 }
 
@@ -164,6 +176,7 @@ void GameApplication::StepGame() {
   ++gameFrames;
   engine::Input::BeginFrame();
   engine::MainThreadQueue::Poll();
+  engine::Audio::Poll();
   engine::EventSystem::Process();
   scene->Step(engine::Time::kFrameStep);
   // The clock moves with the frames' real time (a no-op on the system clock).
@@ -174,6 +187,7 @@ void GameApplication::StepGame() {
     Quit();
   }
   StopIfTheStoreRefusedAWrite();
+  if (gameFrames == 1) StartupTimes::Phase("first game frame (the game's own start-up)");
 }
 
 void GameApplication::EnsureStarted() {
@@ -216,7 +230,21 @@ void GameApplication::WindowFrame() {
   // An unchanged screen is neither rasterised nor presented: at home with nothing moving the
   // window costs only the game's step.
   if (engine::SceneRenderer::DrawIfChanged(renderer, ev.any || windowFrames == 0)) renderer.Present();
-  if (++windowFrames == 1) engine::Log::Info("window: first frame shown");
+  if (++windowFrames == 1) AfterFirstFrame();
+}
+
+void GameApplication::AfterFirstFrame() {
+  engine::Log::Info("window: first frame shown");
+  const engine::TextureCache::Stats& pictures = engine::TextureCache::GetStats();
+  StartupTimes::Phase("first draw and present",
+                      fmt::format("pictures {:.1f} ms: {} SVG rasterised in {:.1f} ms, {} read back from the data "
+                                  "folder in {:.1f} ms, {} PNG decoded in {:.1f} ms, uploads {:.1f} ms",
+                                  pictures.rasteriseMs + pictures.diskMs + pictures.decodeMs + pictures.uploadMs,
+                                  pictures.rasterised, pictures.rasteriseMs, pictures.fromDisk, pictures.diskMs,
+                                  pictures.decoded, pictures.decodeMs, pictures.uploadMs));
+  StartupTimes::FirstFrameShown();
+  // On its own thread: the game goes on while a sound server answers (StepGame's Poll finishes it).
+  engine::Audio::OpenDeferred();
 }
 
 int GameApplication::RunHeadless() {
@@ -230,20 +258,14 @@ int GameApplication::RunWindow() {
   // Under a script the frames run as fast as they draw: the script's time is its frames.
   if (!options.scriptPath.empty()) return RunScriptSource(*this, options.scriptPath, std::cout, std::cerr);
   using clock = std::chrono::steady_clock;
-  auto next = clock::now();
-  const auto frame = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+  // 60 frames a second; a frame that drew nothing waits for input rather than sleeping blind.
+  engine::FramePacer pacer(clock::now());
   while (!closed) {
+    const long drawnBefore = renderer.FramesDrawn();
     WindowFrame();
-    // Pace to 60 frames per second, asleep between frames (every frame is one fixed step of game
-    // time, so waking early for an event would only speed the game up); after a long stall, start
-    // counting again rather than rushing.
-    next += frame;
-    auto now = clock::now();
-    if (next > now) {
-      std::this_thread::sleep_for(next - now);
-    } else if (now - next > frame * 5) {
-      next = now;
-    }
+    const engine::FramePacer::Pause pause = pacer.After(clock::now(), renderer.FramesDrawn() != drawnBefore);
+    std::this_thread::sleep_until(pause.sleepUntil);
+    engine::EventPump::WaitUntil(renderer, pause.waitUntil);
   }
   return 0;
 }

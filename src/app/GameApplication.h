@@ -51,6 +51,9 @@ class GameApplication : public DriverTarget {
   void EnsureStarted();
   // One window frame: events, the game, drawing. Closing the window quits (and saves).
   void WindowFrame();
+  // The first window frame is on screen: the start-up's last "startup: ..." lines, then the sound
+  // device, which was kept off the way to that frame.
+  void AfterFirstFrame();
   // Pointer events at a window pixel, into SDL's queue as the window system would send them.
   void PushMouse(uint32_t type, engine::Vector2 windowPixel);
   // Start-up failure: one line on stderr and, for a player's window, a message box.

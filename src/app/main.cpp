@@ -6,8 +6,10 @@
 #include "app/GameApp.h"
 #include "app/PrefsTool.h"
 #include "app/Script.h"
+#include "app/StartupTimes.h"
 
 int main(int argc, char** argv) {
+  app::StartupTimes::MainEntered();
   app::ParseResult parsed = app::ParseCommandLine(argc, argv);
   if (!parsed.Ok()) {
     std::cerr << "ringwarden: " << parsed.error << std::endl;

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -30,9 +33,21 @@ namespace fs = std::filesystem;
 // streamed instead, and only decoded if someone plays them as an effect.
 constexpr std::uintmax_t kDecodeLimitBytes = 2 * 1024 * 1024;
 
+struct PendingShot {
+  const AudioClip* clip;
+  float volume;
+};
+
 struct AudioState {
   bool initialised = false;
   bool audible = false;
+  bool openPending = false;  // InitDeferred: the device opens at OpenDeferred
+  // The deferred opening's thread; openerOpened is its answer, read once openerDone is set.
+  std::thread opener;
+  std::atomic<bool> openerDone{false};
+  bool openerOpened = false;
+  std::vector<PendingShot> pendingShots;  // effects played before it opened, oldest first
+  bool musicLoop = true;
   bool sdlAudioStarted = false;
   float master = 1;
   float musicVolume = 1;
@@ -119,7 +134,14 @@ class StderrCapture {
       while (std::fgets(line, sizeof line, file)) {
         std::string text(line);
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        if (!text.empty()) Log::Info("Audio: {}", text);
+        if (text.empty()) continue;
+        // The game's own log lines (another thread's, while a deferred device opens) are already
+        // in debug.log: they only go on to the terminal they were meant for.
+        if (text.rfind("[info] ", 0) == 0 || text.rfind("[warning] ", 0) == 0 || text.rfind("[error] ", 0) == 0) {
+          std::fprintf(stderr, "%s\n", text.c_str());
+          continue;
+        }
+        Log::Info("Audio: {}", text);
       }
     }
     std::fclose(file);
@@ -139,6 +161,41 @@ class StderrCapture {
   int saved = -1;
 };
 
+void StartShot(const AudioClip* clip, float volume) {
+  AudioState& s = State();
+  Mix_Chunk* chunk = Samples(clip);
+  if (!chunk) return;
+  int channel = -1;
+  for (int i = 0; i < Audio::kChannels && channel < 0; ++i) {
+    if (!Mix_Playing(i)) channel = i;
+  }
+  if (channel < 0) {
+    channel = std::max(0, Mix_GroupOldest(-1));
+    Mix_HaltChannel(channel);
+  }
+  // The volume is set before the sound starts, so its first samples are not heard too loud.
+  s.channelVolumes[channel] = std::clamp(volume, 0.0f, 1.0f);
+  Mix_Volume(channel, MixVolume(volume * s.master));
+  if (Mix_PlayChannel(channel, chunk, 0) < 0) Log::Warning("Audio: cannot play {}: {}", clip->name, Mix_GetError());
+}
+
+void StartMusic(const AudioClip* clip, float volume, bool loop) {
+  AudioState& s = State();
+  s.music = clip;
+  s.musicVolume = volume;
+  AudioClip& c = Owned(clip);
+  if (!c.music && !c.musicFailed) {
+    c.music = Mix_LoadMUS(c.file.c_str());
+    if (!c.music) {
+      c.musicFailed = true;
+      Log::Warning("Audio: cannot stream {}: {}", c.file, Mix_GetError());
+    }
+  }
+  if (!c.music) return;
+  Mix_VolumeMusic(MixVolume(s.musicVolume * s.master));
+  if (Mix_PlayMusic(c.music, loop ? -1 : 1) != 0) Log::Warning("Audio: cannot play {}: {}", c.name, Mix_GetError());
+}
+
 void FreeClips() {
   AudioState& s = State();
   for (auto& [path, clip] : s.clips) {
@@ -151,15 +208,14 @@ void FreeClips() {
 
 }  // namespace
 
-bool Audio::Init(bool silent) {
+namespace {
+// Starting SDL's audio and opening the mixer's device are two steps: the first is quick and stays on
+// the main thread, where SDL's subsystems start; the second may wait on a sound server, so a
+// deferred opening runs it on a thread of its own while the game goes on.
+bool StartAudioSubsystem() {
   AudioState& s = State();
-  if (s.initialised) Shutdown();
-  s.initialised = true;
-  s.playCounts.clear();
-  s.master = 1;
   const char* driver = std::getenv("SDL_AUDIODRIVER");
-  if (silent || (driver && std::strcmp(driver, "dummy") == 0)) return false;
-
+  if (driver && std::strcmp(driver, "dummy") == 0) return false;
   StderrCapture capture;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     capture.Finish();
@@ -167,6 +223,12 @@ bool Audio::Init(bool silent) {
     return false;
   }
   s.sdlAudioStarted = true;
+  return true;
+}
+
+// Touches only the mixer (which nothing else uses until it is open) and the log.
+bool OpenMixer() {
+  StderrCapture capture;
   // Ogg support may also be built in; a failure here is only worth a note.
   const bool ogg = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
   const std::string oggError = ogg ? std::string() : Mix_GetError();
@@ -176,23 +238,105 @@ bool Audio::Init(bool silent) {
   if (!opened) {
     Log::Warning("Audio: cannot open the sound device ({}); running silent", Mix_GetError());
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    s.sdlAudioStarted = false;
     return false;
   }
-  Mix_AllocateChannels(kChannels);
-  s.audible = true;
+  Mix_AllocateChannels(Audio::kChannels);
   return true;
+}
+
+// The main thread's half after OpenMixer.
+void MixerOpened(bool opened) {
+  AudioState& s = State();
+  if (!opened) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.sdlAudioStarted = false;
+    return;
+  }
+  s.audible = true;
+}
+
+// A deferred opening is done: what was asked for meanwhile is heard now.
+void FinishDeferred(bool opened) {
+  AudioState& s = State();
+  s.openPending = false;
+  MixerOpened(opened);
+  std::vector<PendingShot> shots;
+  shots.swap(s.pendingShots);
+  if (!opened) return;
+  // What loading would have decoded had the device been open: short clips, now, so their first
+  // play does not stutter; a broken one is reported here and stays silent.
+  for (auto& [path, clip] : s.clips) {
+    std::error_code ec;
+    if (clip && fs::file_size(clip->file, ec) <= kDecodeLimitBytes && !ec) Samples(clip.get());
+  }
+  if (s.music) StartMusic(s.music, s.musicVolume, s.musicLoop);
+  for (const PendingShot& shot : shots) StartShot(shot.clip, shot.volume);
+}
+
+void ResetState() {
+  AudioState& s = State();
+  if (s.initialised) Audio::Shutdown();
+  s.initialised = true;
+  s.playCounts.clear();
+  s.master = 1;
+}
+}  // namespace
+
+bool Audio::Init(bool silent) {
+  ResetState();
+  if (silent || !StartAudioSubsystem()) return false;
+  const bool opened = OpenMixer();
+  MixerOpened(opened);
+  return opened;
+}
+
+void Audio::InitDeferred() {
+  ResetState();
+  State().openPending = true;
+}
+
+bool Audio::OpenPending() {
+  return State().openPending;
+}
+
+void Audio::OpenDeferred(bool wait) {
+  AudioState& s = State();
+  if (!s.openPending) return;
+  if (!s.opener.joinable()) {
+    if (!StartAudioSubsystem()) {
+      FinishDeferred(false);
+      return;
+    }
+    s.openerDone = false;
+    s.opener = std::thread([&s] {
+      s.openerOpened = OpenMixer();
+      s.openerDone = true;
+    });
+  }
+  if (wait) {
+    s.opener.join();
+    FinishDeferred(s.openerOpened);
+  }
+}
+
+void Audio::Poll() {
+  AudioState& s = State();
+  if (!s.openPending || !s.opener.joinable() || !s.openerDone) return;
+  s.opener.join();
+  FinishDeferred(s.openerOpened);
 }
 
 void Audio::Shutdown() {
   AudioState& s = State();
+  if (s.opener.joinable()) OpenDeferred(true);  // the device thread must be done before closing
   if (s.audible) {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
   }
   FreeClips();
   s.music = nullptr;
+  s.openPending = false;
+  s.pendingShots.clear();
   if (s.audible) {
     Mix_CloseAudio();
     Mix_Quit();
@@ -231,21 +375,14 @@ void Audio::PlayOneShot(const AudioClip* clip, float volume) {
   if (!clip) return;
   Count(clip);
   AudioState& s = State();
+  if (s.openPending) {
+    // Waits for the device; with more waiting than channels the oldest makes way, as it would.
+    if (s.pendingShots.size() >= static_cast<size_t>(kChannels)) s.pendingShots.erase(s.pendingShots.begin());
+    s.pendingShots.push_back({clip, volume});
+    return;
+  }
   if (!s.audible) return;
-  Mix_Chunk* chunk = Samples(clip);
-  if (!chunk) return;
-  int channel = -1;
-  for (int i = 0; i < kChannels && channel < 0; ++i) {
-    if (!Mix_Playing(i)) channel = i;
-  }
-  if (channel < 0) {
-    channel = std::max(0, Mix_GroupOldest(-1));
-    Mix_HaltChannel(channel);
-  }
-  // The volume is set before the sound starts, so its first samples are not heard too loud.
-  s.channelVolumes[channel] = std::clamp(volume, 0.0f, 1.0f);
-  Mix_Volume(channel, MixVolume(volume * s.master));
-  if (Mix_PlayChannel(channel, chunk, 0) < 0) Log::Warning("Audio: cannot play {}: {}", clip->name, Mix_GetError());
+  StartShot(clip, volume);
 }
 
 void Audio::PlayMusic(const AudioClip* clip, float volume, bool loop) {
@@ -254,18 +391,9 @@ void Audio::PlayMusic(const AudioClip* clip, float volume, bool loop) {
   AudioState& s = State();
   s.music = clip;
   s.musicVolume = std::clamp(volume, 0.0f, 1.0f);
+  s.musicLoop = loop;
   if (!s.audible) return;
-  AudioClip& c = Owned(clip);
-  if (!c.music && !c.musicFailed) {
-    c.music = Mix_LoadMUS(c.file.c_str());
-    if (!c.music) {
-      c.musicFailed = true;
-      Log::Warning("Audio: cannot stream {}: {}", c.file, Mix_GetError());
-    }
-  }
-  if (!c.music) return;
-  Mix_VolumeMusic(MixVolume(s.musicVolume * s.master));
-  if (Mix_PlayMusic(c.music, loop ? -1 : 1) != 0) Log::Warning("Audio: cannot play {}: {}", c.name, Mix_GetError());
+  StartMusic(clip, s.musicVolume, loop);
 }
 
 void Audio::StopMusic() {
@@ -278,6 +406,12 @@ const AudioClip* Audio::CurrentMusic() {
   AudioState& s = State();
   if (s.audible && s.music && !Mix_PlayingMusic()) s.music = nullptr;  // a single play has ended
   return s.music;
+}
+
+void Audio::SetMusicVolume(float volume) {
+  AudioState& s = State();
+  s.musicVolume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+  if (s.audible && s.music) Mix_VolumeMusic(MixVolume(s.musicVolume * s.master));
 }
 
 void Audio::SetMasterVolume(float volume) {

@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include <SDL_mixer.h>
-
 #include "engine/audio/Audio.h"
 
 namespace engine {
 
 void AudioSource::SetVolume(float value) {
   currentVolume = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
-  // Audio only takes a music volume when a track starts, so a playing track is adjusted here.
-  if (isMusic && isPlaying() && !Audio::IsSilent())
-    Mix_VolumeMusic(static_cast<int>(std::lround(currentVolume * Audio::MasterVolume() * MIX_MAX_VOLUME)));
+  // A playing (or, before the device opens, a waiting) track takes the new volume as it is.
+  if (isMusic && isPlaying()) Audio::SetMusicVolume(currentVolume);
 }
 
 void AudioSource::Play() {

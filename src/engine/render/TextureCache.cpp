@@ -1,16 +1,29 @@
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <string_view>
 #include <system_error>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/render/TexelBounds.h"
 
 namespace engine {
 
@@ -54,12 +67,243 @@ bool SvgHasSize(std::string_view svg) {
          (tag.find("width") != std::string_view::npos && tag.find("height") != std::string_view::npos);
 }
 
+// The disk copies of rasterised SVGs. A file is a fixed header and the pixels, ARGB8888 rows
+// without padding; every field of the header must match what is asked for, and the pixels their
+// hash, or the file is a miss.
+constexpr char kDiskMagic[4] = {'R', 'W', 'P', 'X'};
+constexpr uint32_t kDiskFormat = 1;
+
+struct DiskHeader {
+  char magic[4];
+  uint32_t format;
+  uint32_t rasteriser;  // SDL_image's version: another rasteriser may draw the same file differently
+  uint32_t bucket;
+  uint64_t svgHash;
+  uint64_t svgSize;
+  uint32_t width;
+  uint32_t height;
+  uint64_t pixelHash;
+};
+static_assert(sizeof(DiskHeader) == 48);
+
+// A fast 64-bit hash (word at a time, multiply and rotate): it names files and catches damage,
+// it guards nothing against a forger, who could as well edit the SVG itself.
+uint64_t Hash64(const void* data, size_t size, uint64_t seed) {
+  constexpr uint64_t kMul1 = 0x9E3779B97F4A7C15ull, kMul2 = 0xC2B2AE3D27D4EB4Full;
+  auto rotl = [](uint64_t v, int r) { return (v << r) | (v >> (64 - r)); };
+  const auto* p = static_cast<const unsigned char*>(data);
+  uint64_t h = seed ^ (static_cast<uint64_t>(size) * kMul1);
+  while (size >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = rotl(h ^ (w * kMul2), 31) * kMul1;
+    p += 8;
+    size -= 8;
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, p, size);
+  h = rotl(h ^ (tail * kMul2), 31) * kMul1;
+  h ^= h >> 33;
+  h *= kMul2;
+  h ^= h >> 29;
+  return h;
+}
+
+uint32_t RasteriserVersion() {
+  const SDL_version* v = IMG_Linked_Version();
+  return (static_cast<uint32_t>(v->major) << 16) | (static_cast<uint32_t>(v->minor) << 8) | v->patch;
+}
+
+using Millis = std::chrono::duration<double, std::milli>;
+double Since(std::chrono::steady_clock::time_point start) {
+  return Millis(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string& DiskFolderSetting() {
+  static std::string folder;
+  return folder;
+}
+
+TextureCache::Stats& MutableStats() {
+  static TextureCache::Stats stats;
+  return stats;
+}
+
 }  // namespace
+
+void TextureCache::SetDiskFolder(const std::string& folder) {
+  DiskFolderSetting() = folder;
+}
+
+const std::string& TextureCache::DiskFolder() {
+  return DiskFolderSetting();
+}
+
+const TextureCache::Stats& TextureCache::GetStats() {
+  return MutableStats();
+}
+
+std::string TextureCache::DiskFile(const std::string& folder, std::string_view svgBytes, int bucket) {
+  const uint64_t key = Hash64(svgBytes.data(), svgBytes.size(), RasteriserVersion());
+  return (fs::path(folder) / fmt::format("{:016x}-{}.px", key, bucket)).string();
+}
+
+SDL_Surface* TextureCache::ReadDisk(const std::string& file, std::string_view svgBytes, int bucket) {
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) return nullptr;  // not kept yet
+  SDL_Surface* surface = nullptr;
+  DiskHeader h{};
+  const bool headerOk =
+      std::fread(&h, sizeof h, 1, in) == 1 && std::memcmp(h.magic, kDiskMagic, 4) == 0 && h.format == kDiskFormat &&
+      h.rasteriser == RasteriserVersion() && h.bucket == static_cast<uint32_t>(bucket) && h.svgSize == svgBytes.size() &&
+      h.svgHash == Hash64(svgBytes.data(), svgBytes.size(), 0) && h.width > 0 && h.height > 0 &&
+      h.width <= static_cast<uint32_t>(kMaxTextureSize) && h.height <= static_cast<uint32_t>(kMaxTextureSize);
+  if (headerOk) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width), static_cast<int>(h.height), 32,
+                                             SDL_PIXELFORMAT_ARGB8888);
+  }
+  const size_t bytes = static_cast<size_t>(h.width) * h.height * 4;
+  bool ok = surface && surface->pitch == static_cast<int>(h.width * 4) &&
+            std::fread(surface->pixels, 1, bytes, in) == bytes && std::fgetc(in) == EOF &&
+            Hash64(surface->pixels, bytes, 0) == h.pixelHash;
+  std::fclose(in);
+  if (!ok) {
+    if (surface) SDL_FreeSurface(surface);
+    Log::Info("Renderer: kept picture {} is damaged or out of date; rasterising it again", file);
+    return nullptr;
+  }
+  return surface;
+}
+
+namespace {
+
+// A picture to keep: the header and the pixels, copied out of the surface so the write needs nothing
+// of the renderer's.
+struct DiskJob {
+  std::string file;
+  DiskHeader header{};
+  std::vector<unsigned char> pixels;
+};
+
+bool MakeJob(DiskJob& job, const std::string& file, std::string_view svgBytes, int bucket, SDL_Surface* surface) {
+  SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return false;
+  job.file = file;
+  DiskHeader& h = job.header;
+  std::memcpy(h.magic, kDiskMagic, 4);
+  h.format = kDiskFormat;
+  h.rasteriser = RasteriserVersion();
+  h.bucket = static_cast<uint32_t>(bucket);
+  h.svgHash = Hash64(svgBytes.data(), svgBytes.size(), 0);
+  h.svgSize = svgBytes.size();
+  h.width = static_cast<uint32_t>(argb->w);
+  h.height = static_cast<uint32_t>(argb->h);
+  const size_t row = static_cast<size_t>(argb->w) * 4;
+  job.pixels.resize(row * static_cast<size_t>(argb->h));
+  const bool locked = SDL_LockSurface(argb) == 0;
+  if (locked) {
+    for (int y = 0; y < argb->h; ++y)
+      std::memcpy(job.pixels.data() + row * static_cast<size_t>(y),
+                  static_cast<const unsigned char*>(argb->pixels) + y * argb->pitch, row);
+    SDL_UnlockSurface(argb);
+  }
+  if (argb != surface) SDL_FreeSurface(argb);
+  return locked;
+}
+
+bool WriteJob(DiskJob& job) {
+  job.header.pixelHash = Hash64(job.pixels.data(), job.pixels.size(), 0);
+  std::error_code ec;
+  const fs::path folder = fs::path(job.file).parent_path();
+  fs::create_directories(folder, ec);
+  // Written whole under a temporary name, then renamed: a game stopped mid-write leaves no half file
+  // under the real name (and one would only read as a miss).
+  const std::string temp = fmt::format("{}.{}.tmp", job.file, getpid());
+  bool ok = false;
+  if (std::FILE* out = std::fopen(temp.c_str(), "wb")) {
+    ok = std::fwrite(&job.header, sizeof job.header, 1, out) == 1 &&
+         std::fwrite(job.pixels.data(), 1, job.pixels.size(), out) == job.pixels.size();
+    ok = std::fclose(out) == 0 && ok;
+  }
+  if (ok) {
+    fs::rename(temp, job.file, ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    fs::remove(temp, ec);
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true))
+      Log::Info("Renderer: cannot keep rasterised pictures in {}; each start rasterises them", folder.string());
+  }
+  return ok;
+}
+
+// Keeping pictures is not on the way to the first frame: one thread writes them while the game
+// goes on. TextureCache's end (the renderer closing) waits for what is queued.
+class DiskWriter {
+ public:
+  ~DiskWriter() { Finish(); }
+
+  void Queue(DiskJob job) {
+    std::lock_guard<std::mutex> lock(mutex);
+    jobs.push_back(std::move(job));
+    if (!worker.joinable()) worker = std::thread([this] { Work(); });
+    wake.notify_one();
+  }
+
+  void Finish() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!worker.joinable()) return;
+      stopping = true;
+      wake.notify_one();
+    }
+    worker.join();
+    std::lock_guard<std::mutex> lock(mutex);
+    worker = std::thread();
+    stopping = false;
+  }
+
+ private:
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+      if (jobs.empty()) return;  // stopping, and everything written
+      DiskJob job = std::move(jobs.front());
+      jobs.pop_front();
+      lock.unlock();
+      WriteJob(job);
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<DiskJob> jobs;
+  std::thread worker;
+  bool stopping = false;
+};
+
+DiskWriter& Writer() {
+  static DiskWriter writer;
+  return writer;
+}
+
+}  // namespace
+
+bool TextureCache::WriteDisk(const std::string& file, std::string_view svgBytes, int bucket, SDL_Surface* surface) {
+  DiskJob job;
+  return MakeJob(job, file, svgBytes, bucket, surface) && WriteJob(job);
+}
 
 TextureCache::TextureCache(SDL_Renderer* sdlRenderer) : renderer(sdlRenderer) {}
 
 TextureCache::~TextureCache() {
   Clear();
+  Writer().Finish();
 }
 
 void TextureCache::Clear() {
@@ -111,6 +355,8 @@ const Texture* TextureCache::Load(const std::string& path, int sizePx) {
 
 std::unique_ptr<Texture> TextureCache::Create(const Entry& entry, int bucket) {
   SDL_Surface* surface = nullptr;
+  Stats& stats = MutableStats();
+  const auto started = std::chrono::steady_clock::now();
   if (entry.svg) {
     size_t size = 0;
     void* data = SDL_LoadFile(entry.file.c_str(), &size);
@@ -124,21 +370,35 @@ std::unique_ptr<Texture> TextureCache::Create(const Entry& entry, int bucket) {
       SDL_free(data);
       return nullptr;
     }
-    if (SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size))) {
+    const std::string_view bytes(static_cast<const char*>(data), size);
+    const std::string diskFile = DiskFolder().empty() ? std::string() : DiskFile(DiskFolder(), bytes, bucket);
+    if (!diskFile.empty()) surface = ReadDisk(diskFile, bytes, bucket);
+    if (surface) {
+      ++stats.fromDisk;
+      stats.diskMs += Since(started);
+    } else if (SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size))) {
       // Both bounds the same: the picture's longer side becomes bucket, keeping its shape.
       surface = IMG_LoadSizedSVG_RW(rw, bucket, bucket);
       SDL_RWclose(rw);
+      if (DiskJob job; surface && !diskFile.empty() && MakeJob(job, diskFile, bytes, bucket, surface))
+        Writer().Queue(std::move(job));
+      ++stats.rasterised;
+      stats.rasteriseMs += Since(started);
     }
     SDL_free(data);
   } else {
     surface = IMG_Load(entry.file.c_str());
+    ++stats.decoded;
+    stats.decodeMs += Since(started);
   }
   if (!surface) {
     Log::Warning("Renderer: cannot load picture {}: {}", entry.file, IMG_GetError());
     return nullptr;
   }
+  const auto uploadStarted = std::chrono::steady_clock::now();
   std::unique_ptr<Texture> texture = Upload(surface);
   SDL_FreeSurface(surface);
+  stats.uploadMs += Since(uploadStarted);
   if (!texture) Log::Warning("Renderer: cannot upload picture {}: {}", entry.file, SDL_GetError());
   return texture;
 }
@@ -179,6 +439,7 @@ std::unique_ptr<Texture> TextureCache::Upload(SDL_Surface* surface) {
   texture->height = surface->h;
   texture->handle = handle;
   texture->opaque = FullyOpaque(surface);
+  FindVisibleTexels(*texture, surface);
   return texture;
 }
 

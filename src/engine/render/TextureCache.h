@@ -2,9 +2,15 @@
 // Loads pictures onto the renderer once and keeps them: PNG at their own size, SVG rasterised at the
 // size they will be drawn at (rounded up to a few size steps, one texture per step). A missing or
 // broken file is reported once and gives nullptr from then on. Internal to the render layer.
+//
+// Rasterising an SVG is the slow part of a first frame, so with a disk folder set the pixels of each
+// rasterised picture are kept there, named by the SVG's bytes, the size step and the rasteriser's
+// version: a changed picture or size is a different file and is rasterised afresh. A damaged,
+// truncated or foreign file there reads as a miss (and is rewritten), never as a picture.
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -31,6 +37,29 @@ class TextureCache {
   // The rasterisation size for a requested size: the next step of a roughly x1.4 ladder, so a
   // picture drawn at many sizes keeps a handful of textures.
   static int SizeBucket(int sizePx);
+
+  // The folder rasterised SVGs are kept in for later starts ("" keeps nothing on disk, the
+  // default). Read when a picture is first rasterised, so it is set before the renderer opens.
+  static void SetDiskFolder(const std::string& folder);
+  static const std::string& DiskFolder();
+
+  // Where the first frames' picture time goes, since the process started (start-up breakdown).
+  struct Stats {
+    int rasterised = 0;      // SVGs rasterised here (cache miss or no cache)
+    int fromDisk = 0;        // SVGs read back from the disk folder
+    int decoded = 0;         // PNGs decoded
+    double rasteriseMs = 0;  // time in each of the three
+    double diskMs = 0;
+    double decodeMs = 0;
+    double uploadMs = 0;  // handing pixels to the renderer
+  };
+  static const Stats& GetStats();
+
+  // The disk file for an SVG's bytes at a size step, and reading and writing it. Exposed for the
+  // tests: Read gives nullptr for a missing, damaged or mismatching file.
+  static std::string DiskFile(const std::string& folder, std::string_view svgBytes, int bucket);
+  static SDL_Surface* ReadDisk(const std::string& file, std::string_view svgBytes, int bucket);
+  static bool WriteDisk(const std::string& file, std::string_view svgBytes, int bucket, SDL_Surface* surface);
 
  private:
   struct Entry {

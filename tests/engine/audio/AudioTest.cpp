@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
@@ -108,6 +110,47 @@ TEST_F(AudioTest, DeviceMixesMoreSoundsThanChannels) {
   EXPECT_FLOAT_EQ(Audio::MasterVolume(), 1);
   Audio::PlayMusic(hit, 1, true);
   EXPECT_EQ(Audio::CurrentMusic(), hit);
+}
+
+TEST_F(AudioTest, DeferredDeviceHearsWhatWasPlayedBeforeItOpened) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", File("out.raw").c_str(), 1);
+  Audio::InitDeferred();
+  EXPECT_TRUE(Audio::IsSilent());
+  const AudioClip* hit = Audio::LoadClip(File("hit.wav"));
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->chunk, nullptr);  // nothing decoded before the device is there
+  Audio::PlayMusic(hit, 1, true);
+  Audio::SetMusicVolume(0.25f);  // the settings' music volume, set while waiting
+  Audio::PlayOneShot(hit, 0.4f);
+  EXPECT_EQ(Audio::CurrentMusic(), hit);
+  Audio::Poll();  // not started yet: nothing happens
+  EXPECT_TRUE(Audio::OpenPending());
+
+  Audio::OpenDeferred();
+  for (int i = 0; i < 2000 && Audio::OpenPending(); ++i) {
+    SDL_Delay(1);
+    Audio::Poll();
+  }
+  EXPECT_FALSE(Audio::OpenPending());
+  if (Audio::IsSilent()) GTEST_SKIP() << "no disk audio driver in this SDL";
+  ASSERT_NE(hit->chunk, nullptr);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+  EXPECT_GE(Mix_Playing(-1), 1);  // the effect that waited
+  EXPECT_EQ(Audio::PlayCount(File("hit.wav")), 2);  // each play counted once
+}
+
+TEST_F(AudioTest, DeferredDeviceThatCannotOpenRunsSilent) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  Audio::InitDeferred();
+  const AudioClip* hit = Audio::LoadClip(File("hit.wav"));
+  Audio::PlayOneShot(hit);
+  Audio::OpenDeferred(true);
+  EXPECT_FALSE(Audio::OpenPending());
+  EXPECT_TRUE(Audio::IsSilent());
+  Audio::PlayOneShot(hit);
+  EXPECT_EQ(Audio::PlayCount(File("hit.wav")), 2);
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+#include "engine/render/TextureCache.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two colours side by side, so a picture read back the wrong way round or half empty shows.
+const char* kHalves =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"32\">"
+    "<rect x=\"0\" y=\"0\" width=\"32\" height=\"32\" fill=\"#ff0000\"/>"
+    "<rect x=\"32\" y=\"0\" width=\"32\" height=\"32\" fill=\"#0000ff\" fill-opacity=\"0.5\"/></svg>";
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A software renderer on a surface (no display needed) and a scratch folder with an SVG and the
+// disk folder for rasterised pictures.
+class TextureCacheTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("ringwarden-texcache-" + std::to_string(getpid()) + "-" +
+                                       testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    svg = (dir / "halves.svg").string();
+    WriteAll(svg, kHalves);
+    disk = (dir / "cache" / "sprites").string();
+    TextureCache::SetDiskFolder(disk);
+    canvas = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer = SDL_CreateSoftwareRenderer(canvas);
+    ASSERT_NE(renderer, nullptr);
+  }
+  void TearDown() override {
+    TextureCache::SetDiskFolder("");
+    if (renderer) SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(canvas);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  // Loads the SVG through a fresh cache (as a new start would) and reports where it came from:
+  // "disk", "rasterised" or "failed", with its pixels as rasterised at bucket size.
+  std::string LoadFresh(int sizePx, std::vector<Uint32>* pixels = nullptr) {
+    const TextureCache::Stats before = TextureCache::GetStats();
+    TextureCache cache(renderer);
+    const Texture* texture = cache.Load(svg, sizePx);
+    if (!texture) return "failed";
+    if (pixels) {
+      // Drawn 1:1 on a cleared target and read back.
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+      SDL_RenderClear(renderer);
+      SDL_SetTextureBlendMode(texture->handle, SDL_BLENDMODE_NONE);
+      SDL_Rect to{0, 0, texture->width, texture->height};
+      SDL_RenderCopy(renderer, texture->handle, nullptr, &to);
+      pixels->assign(static_cast<size_t>(texture->width * texture->height), 0);
+      SDL_Rect all{0, 0, texture->width, texture->height};
+      SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, pixels->data(), texture->width * 4);
+    }
+    const TextureCache::Stats& after = TextureCache::GetStats();
+    if (after.fromDisk > before.fromDisk) return "disk";
+    if (after.rasterised > before.rasterised) return "rasterised";
+    return "neither";
+  }
+
+  std::vector<fs::path> DiskFiles() const {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(disk, ec)) files.push_back(e.path());
+    return files;
+  }
+
+  fs::path dir;
+  std::string svg, disk;
+  SDL_Surface* canvas = nullptr;
+  SDL_Renderer* renderer = nullptr;
+};
+
+TEST_F(TextureCacheTest, RasterisedOnceThenReadBackTheSame) {
+  std::vector<Uint32> rasterised, readBack;
+  EXPECT_EQ(LoadFresh(40, &rasterised), "rasterised");
+  ASSERT_EQ(DiskFiles().size(), 1u);
+  EXPECT_EQ(LoadFresh(40, &readBack), "disk");
+  ASSERT_FALSE(rasterised.empty());
+  EXPECT_EQ(readBack, rasterised);
+  // Same size step (40 and 48 are both 48): the same file serves.
+  EXPECT_EQ(LoadFresh(48), "disk");
+  EXPECT_EQ(DiskFiles().size(), 1u);
+}
+
+TEST_F(TextureCacheTest, ChangedPictureOrSizeIsRasterisedAfresh) {
+  ASSERT_EQ(LoadFresh(40), "rasterised");
+  EXPECT_EQ(LoadFresh(100), "rasterised");  // another size step
+  EXPECT_EQ(DiskFiles().size(), 2u);
+  // The same file name with other content: the old pixels must not come back.
+  std::string changed = kHalves;
+  changed.replace(changed.find("#ff0000"), 7, "#00ff00");
+  WriteAll(svg, changed);
+  std::vector<Uint32> pixels;
+  EXPECT_EQ(LoadFresh(40, &pixels), "rasterised");
+  ASSERT_FALSE(pixels.empty());
+  EXPECT_EQ(pixels[0] & 0x00FFFFFFu, 0x0000FF00u);  // the new green, not the kept red
+  EXPECT_EQ(LoadFresh(40), "disk");
+}
+
+TEST_F(TextureCacheTest, DamagedKeptFilesReadAsMissesAndAreRewritten) {
+  struct Damage {
+    const char* name;
+    std::function<std::string(std::string)> apply;
+  };
+  const std::vector<Damage> damages = {
+      {"empty", [](std::string) { return std::string(); }},
+      {"header only", [](std::string b) { return b.substr(0, 48); }},
+      {"truncated pixels", [](std::string b) { return b.substr(0, b.size() - 7); }},
+      {"extra bytes", [](std::string b) { return b + "x"; }},
+      {"a pixel changed", [](std::string b) { b[b.size() / 2 + 20] ^= 0x5A; return b; }},
+      {"another format", [](std::string b) { b[0] = 'X'; return b; }},
+      {"absurd size", [](std::string b) { b[36] = '\xff'; b[37] = '\xff'; return b; }},
+      {"not ours at all", [](std::string) { return std::string("PNG? no, just text\n"); }},
+  };
+  ASSERT_EQ(LoadFresh(40), "rasterised");
+  const fs::path file = DiskFiles().at(0);
+  const std::string good = ReadAll(file);
+  for (const Damage& damage : damages) {
+    WriteAll(file, damage.apply(good));
+    Log::ClearRecent();
+    EXPECT_EQ(LoadFresh(40), "rasterised") << damage.name;
+    EXPECT_NE(Log::Recent().find("damaged"), std::string::npos) << damage.name;
+    EXPECT_EQ(ReadAll(file), good) << damage.name << ": rewritten whole";
+    EXPECT_EQ(LoadFresh(40), "disk") << damage.name;
+  }
+}
+
+TEST_F(TextureCacheTest, AFolderThatCannotBeWrittenOnlyCostsTime) {
+  // A file where the folder should be: nothing can be kept, every load rasterises.
+  WriteAll(dir / "cache", "in the way");
+  EXPECT_EQ(LoadFresh(40), "rasterised");
+  EXPECT_EQ(LoadFresh(40), "rasterised");
+  TextureCache::SetDiskFolder("");
+  EXPECT_EQ(LoadFresh(40), "rasterised");
+}
+
+}  // namespace
+}  // namespace engine

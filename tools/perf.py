@@ -1,0 +1,514 @@
+#!/usr/bin/env python3
+"""The performance table: builds the benchmarks, runs them and the game, prints figure | goal | now.
+
+    tools/perf.py [--build DIR] [--no-build] [--starts 10] [--only start,idle,...] [--json FILE]
+
+Builds a Release tree with the benchmarks (build-perf/ unless --build names another; --no-build
+uses it as it is), then measures, each figure as a median where it is timed:
+
+  battle   bench/BattleBench: a battle frame at 1,000 and 10,000 enemies, speeds 1 and 3, and the
+           allocations per frame (its own counter)
+  physics  bench/PhysicsBench: the physics step at 1,000 colliders
+  render   bench/RenderBench: the idle home frame and a battle frame of the software renderer
+  window   bench/WindowFrameBench: a whole window frame at 450 x 800 (1,000 enemies)
+  driven   a 60-wave battle driven by `until state WIN` (headless game, speed 3): game time over wall time
+  start    --starts starts of the game in a 450 x 800 window on a virtual X server: the time from
+           launching the program to its first frame on screen, and the breakdown it logs
+  idle     the home screen in the window with nothing moving: CPU of one core (pinned)
+  memory   resident memory headless after a battle, and the window's anonymous memory at home
+
+Needs Xvfb for start, idle and memory (scripts/install-deps.sh installs it); a figure that cannot be
+measured shows "--" with the reason. Exits 0 when it ran, whatever the figures.
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WINDOW = "450x800"
+# A returning player: tutorial done, so home is still once it has faded in.
+RETURNING = [("tutorialStepReached", "int", "31"), ("FirstData", "int", "1")]
+
+
+def log(message):
+    print(message, file=sys.stderr, flush=True)
+
+
+def median(values):
+    return statistics.median(values) if values else None
+
+
+# ---------------------------------------------------------------------------------------------
+# Building and benchmarks
+
+
+def build(build_dir):
+    log(f"perf: building {build_dir} (Release, benchmarks on)")
+    subprocess.run(["cmake", "-S", ROOT, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release", "-DRINGWARDEN_BENCH=ON",
+                    "-DRINGWARDEN_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build_dir, "-j", str(max(1, min(4, os.cpu_count() or 1)))], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def run_bench(build_dir, name, bench_filter, repetitions=5, env_extra=None):
+    """The benchmark's runs as {run name: {real_time_ms, counters...}}, medians of the repetitions."""
+    binary = os.path.join(build_dir, "bench", name)
+    if not os.path.exists(binary):
+        return None, f"{name} not built"
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    env.setdefault("SDL_VIDEODRIVER", "dummy")
+    if env_extra:
+        env.update(env_extra)
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        command = [binary, f"--benchmark_filter={bench_filter}", f"--benchmark_repetitions={repetitions}",
+                   "--benchmark_report_aggregates_only=true", f"--benchmark_out={out.name}",
+                   "--benchmark_out_format=json"]
+        proc = subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if proc.returncode != 0:
+            return None, f"{name} failed: {proc.stderr.strip().splitlines()[-1:] or proc.returncode}"
+        try:
+            data = json.load(open(out.name))
+        except (OSError, ValueError) as error:
+            return None, f"{name}: unreadable output ({error})"
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+    runs = {}
+    for b in data.get("benchmarks", []):
+        if b.get("error_occurred"):
+            runs[b.get("run_name", b["name"])] = {"error": b.get("error_message", "error")}
+            continue
+        if b.get("aggregate_name", "median" if repetitions == 1 else None) != "median":
+            if repetitions != 1 or b.get("run_type") == "aggregate":
+                continue
+        entry = {"ms": b["real_time"] * scale.get(b.get("time_unit", "ns"), 1e-6)}
+        for key, value in b.items():
+            if isinstance(value, (int, float)) and key not in ("real_time", "cpu_time", "iterations", "repetitions",
+                                                                "repetition_index", "threads", "family_index",
+                                                                "per_family_instance_index"):
+                entry[key] = value
+        runs[b.get("run_name", b["name"])] = entry
+    return runs, None
+
+
+def find(runs, benchmark, *arguments):
+    """The run of benchmark whose name has each of arguments among its /-separated parts ("1000" also
+    matches a named "enemies:1000")."""
+    def has(parts, argument):
+        return any(p == argument or (":" not in argument and p.split(":")[-1] == argument) for p in parts)
+
+    for name, entry in (runs or {}).items():
+        parts = name.split("/")
+        if parts[0] == benchmark and all(has(parts[1:], a) for a in arguments) and "error" not in entry:
+            return entry
+    return None
+
+
+def battle_run(runs, enemies, speed=1):
+    """BM_BattleFrame at a crowd and speed, whether its arguments are named (enemies:N/speed:S) or not."""
+    for name, entry in (runs or {}).items():
+        parts = name.split("/")
+        if parts[0] != "BM_BattleFrame" or "error" in entry:
+            continue
+        values = {"enemies": None, "speed": 1}
+        plain = [p for p in parts[1:] if p.isdigit()]
+        for key, p in zip(("enemies", "speed"), plain):
+            values[key] = int(p)
+        for p in parts[1:]:
+            if ":" in p:
+                key, _, value = p.partition(":")
+                if value.isdigit():
+                    values[key] = int(value)
+        if values["enemies"] == enemies and values["speed"] == speed:
+            return entry
+    return None
+
+
+def allocations(entry):
+    for key, value in (entry or {}).items():
+        if "alloc" in key:
+            return value
+    return None
+
+
+# ---------------------------------------------------------------------------------------------
+# The game in a window
+
+
+class Display:
+    """A virtual X server of our own, for every window figure."""
+
+    def __init__(self):
+        self.proc = None
+        self.name = None
+        if not shutil.which("Xvfb"):
+            return
+        read, write = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten",
+                                      "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as numbers:
+            number = numbers.readline().strip()
+        if number:
+            self.name = ":" + number
+        else:
+            self.close()
+
+    def close(self):
+        if self.proc:
+            self.proc.terminate()
+            self.proc.wait()
+            self.proc = None
+
+
+def prepare(binary, data, prefs):
+    for key, kind, value in prefs:
+        subprocess.run([binary, "--data", data, "prefs", "set", key, kind, value], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def game_env(display):
+    env = dict(os.environ, DISPLAY=display.name)
+    env.pop("SDL_VIDEODRIVER", None)
+    return env
+
+
+def start_once(binary, data, display, pin=None):
+    """One start: (ms from launch to the first frame on screen, {phase: ms}), then the game is closed."""
+    command = [binary, "--data", data, "--window", WINDOW, "--verbose"]
+    if pin is not None and shutil.which("taskset"):
+        command = ["taskset", "-c", str(pin)] + command
+    launched = time.monotonic()
+    proc = subprocess.Popen(command, env=game_env(display), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                            text=True, bufsize=1)
+    shown = None
+    phases = {}
+    watchdog = threading.Timer(60, proc.kill)  # a game that never shows a frame
+    watchdog.start()
+    try:
+        for line in proc.stderr:
+            match = re.search(r"startup: (.+?) ([0-9.]+) ms", line)
+            if match and "first frame shown" not in match.group(1):
+                phases[match.group(1)] = float(match.group(2))
+            if "window: first frame shown" in line and shown is None:
+                shown = (time.monotonic() - launched) * 1000
+                if not phases:
+                    break  # a build that logs no breakdown
+            if "startup: first frame shown" in line:
+                break
+    finally:
+        watchdog.cancel()
+        proc.send_signal(signal.SIGTERM)  # the window system's close: the game saves and quits
+        try:
+            proc.communicate(timeout=20)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.communicate()
+    return shown, phases
+
+
+def measure_start(binary, display, starts):
+    if not display.name:
+        return None, "no Xvfb"
+    first, later, breakdown_first, breakdown_later = [], [], [], []
+    with tempfile.TemporaryDirectory(prefix="rw-perf-") as tmp:
+        for i in range(starts):
+            # A first start in a data folder of its own (nothing kept yet), then a later start in it.
+            data = os.path.join(tmp, f"d{i}")
+            os.makedirs(data)
+            prepare(binary, data, RETURNING)
+            ms, phases = start_once(binary, data, display)
+            if ms is not None:
+                first.append(ms)
+                breakdown_first.append(phases)
+            ms, phases = start_once(binary, data, display)
+            if ms is not None:
+                later.append(ms)
+                breakdown_later.append(phases)
+    if not later:
+        return None, "the game showed no frame"
+
+    def phase_medians(breakdowns):
+        names = []
+        for b in breakdowns:
+            names += [n for n in b if n not in names]
+        return {n: median([b[n] for b in breakdowns if n in b]) for n in names}
+
+    return {"first": median(first), "later": median(later), "first_all": first, "later_all": later,
+            "breakdown_first": phase_medians(breakdown_first),
+            "breakdown_later": phase_medians(breakdown_later)}, None
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def smaps_kib(pid, field):
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as smaps:
+            for line in smaps:
+                if line.startswith(field + ":"):
+                    return int(line.split()[1])
+    except OSError:
+        return None
+    return None
+
+
+def measure_idle_and_window_memory(binary, display, settle=4.0, seconds=6.0):
+    """CPU of one core at home with nothing moving (pinned to one core), and its anonymous memory."""
+    if not display.name:
+        return None, "no Xvfb"
+    with tempfile.TemporaryDirectory(prefix="rw-perf-") as data:
+        prepare(binary, data, RETURNING)
+        command = [binary, "--data", data, "--window", WINDOW]
+        if shutil.which("taskset"):
+            command = ["taskset", "-c", str((os.cpu_count() or 1) - 1)] + command
+        proc = subprocess.Popen(command, env=game_env(display), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        try:
+            time.sleep(settle)
+            if proc.poll() is not None:
+                return None, "the game stopped"
+            before, start = cpu_seconds(proc.pid), time.monotonic()
+            time.sleep(seconds)
+            used, wall = cpu_seconds(proc.pid) - before, time.monotonic() - start
+            anon = smaps_kib(proc.pid, "Anonymous")
+            rss = smaps_kib(proc.pid, "Rss")
+        finally:
+            proc.send_signal(signal.SIGTERM)
+            try:
+                proc.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+    return {"cpu_percent": 100.0 * used / wall, "anon_mb": anon / 1024 if anon else None,
+            "rss_mb": rss / 1024 if rss else None}, None
+
+
+# ---------------------------------------------------------------------------------------------
+# The game headless
+
+
+def measure_driven(binary, top_speed_tries=6):
+    """A battle played by the driver at the top speed with `until state GAME_OVER`: game time / wall time."""
+    prefs = RETURNING + [("RemainRetrive", "int", "0"), ("LAB_GAME_SPEED", "int", "50")]
+    with tempfile.TemporaryDirectory(prefix="rw-perf-") as data:
+        prepare(binary, data, prefs)
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        proc = subprocess.Popen([binary, "--headless", "--data", data, "--seed", "1", "--script", "-"], env=env,
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+
+        def dump(*commands):
+            proc.stdin.write("".join(c + "\n" for c in commands) + "dump -\n")
+            proc.stdin.flush()
+            text = ""
+            while True:  # one JSON document, possibly over several lines
+                line = proc.stdout.readline()
+                if not line:
+                    raise EOFError("the game stopped")
+                text += line
+                try:
+                    return json.loads(text)
+                except ValueError:
+                    continue
+
+        try:
+            state = dump("key Space", "frames 2")
+            speeds = [state["gameSpeed"]]
+            for _ in range(top_speed_tries):  # the speed button steps up, then wraps to the first
+                state = dump("tap gameSpeedBtn", "frames 2")
+                if state["gameSpeed"] < speeds[-1]:
+                    break
+                speeds.append(state["gameSpeed"])
+            while state["gameSpeed"] < max(speeds):
+                state = dump("tap gameSpeedBtn", "frames 2")
+            start_real, start_wave = state["realTime"], state["wave"]
+            started = time.monotonic()
+            end = dump("until state GAME_OVER 36000")
+            wall = time.monotonic() - started
+            proc.stdin.write("quit\n")
+            proc.stdin.close()
+            proc.wait(timeout=60)
+        except (OSError, EOFError, ValueError, KeyError, subprocess.TimeoutExpired) as error:
+            proc.kill()
+            return None, f"driver: {error}"
+    game_seconds = (end["realTime"] - start_real) * state["gameSpeed"]
+    return {"ratio": game_seconds / wall if wall > 0 else None, "speed": state["gameSpeed"],
+            "waves": end["wave"] - start_wave + 1, "game_s": game_seconds, "wall_s": wall}, None
+
+
+def measure_headless_memory(binary):
+    """Peak resident memory of a headless game that plays a battle (a minute of it at speed 1)."""
+    with tempfile.TemporaryDirectory(prefix="rw-perf-") as data:
+        prepare(binary, data, RETURNING)
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        proc = subprocess.Popen([binary, "--headless", "--data", data, "--seed", "1", "--script", "-"], env=env,
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        peak = None
+        try:
+            # The dump's answer is the sign the frames before it have run.
+            proc.stdin.write("key Space\nframes 3600\ndump -\n")
+            proc.stdin.flush()
+            if proc.stdout.readline():
+                with open(f"/proc/{proc.pid}/status") as status:
+                    for line in status:
+                        if line.startswith("VmHWM:"):
+                            peak = int(line.split()[1])
+            proc.stdin.write("quit\n")
+            proc.stdin.close()
+            proc.wait(timeout=60)
+        except (OSError, subprocess.TimeoutExpired):
+            proc.kill()
+    return ({"peak_mb": peak / 1024}, None) if peak else (None, "no figure")
+
+
+# ---------------------------------------------------------------------------------------------
+# The table
+
+
+def fmt_ms(value, digits=2):
+    return "--" if value is None else f"{value:.{digits}f} ms"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.path.join(ROOT, "build-perf"), help="the build folder")
+    parser.add_argument("--no-build", action="store_true", help="use the build folder as it is")
+    parser.add_argument("--starts", type=int, default=10, help="starts measured (each a first and a later start)")
+    parser.add_argument("--only", default="", help="comma-separated figures: battle,physics,render,window,"
+                                                   "driven,start,idle,memory")
+    parser.add_argument("--repetitions", type=int, default=5, help="repetitions of each benchmark (medians)")
+    parser.add_argument("--json", help="also write every figure to this file")
+    args = parser.parse_args()
+    only = set(filter(None, args.only.split(",")))
+
+    def wanted(name):
+        return not only or name in only
+
+    build_dir = os.path.abspath(args.build)
+    if not args.no_build:
+        build(build_dir)
+    binary = os.path.join(build_dir, "ringwarden")
+    figures, notes = {}, {}
+
+    if wanted("battle"):
+        log("perf: BattleBench")
+        figures["battle"], notes["battle"] = run_bench(build_dir, "BattleBench", "BM_BattleFrame", args.repetitions)
+    if wanted("physics"):
+        log("perf: PhysicsBench")
+        figures["physics"], notes["physics"] = run_bench(build_dir, "PhysicsBench", "BM_PhysicsStep/", args.repetitions)
+    if wanted("render"):
+        log("perf: RenderBench")
+        figures["render"], notes["render"] = run_bench(build_dir, "RenderBench", "BM_IdleHome|BM_DrawBattleFrame",
+                                                       args.repetitions)
+
+    display = Display() if any(wanted(n) for n in ("window", "start", "idle", "memory")) else None
+    try:
+        if wanted("window"):
+            log("perf: WindowFrameBench")
+            extra = {"DISPLAY": display.name, "SDL_VIDEODRIVER": "x11"} if display and display.name else None
+            figures["window"], notes["window"] = run_bench(build_dir, "WindowFrameBench", "BM_WindowBattleFrame",
+                                                           repetitions=min(3, args.repetitions), env_extra=extra)
+        if wanted("start"):
+            log(f"perf: {args.starts} starts in the window")
+            figures["start"], notes["start"] = measure_start(binary, display, args.starts)
+        if wanted("idle") or wanted("memory"):
+            log("perf: the idle home screen in the window")
+            figures["idle"], notes["idle"] = measure_idle_and_window_memory(binary, display)
+    finally:
+        if display:
+            display.close()
+    if wanted("driven"):
+        log("perf: a battle driven by until")
+        figures["driven"], notes["driven"] = measure_driven(binary)
+    if wanted("memory"):
+        log("perf: memory headless")
+        figures["memory"], notes["memory"] = measure_headless_memory(binary)
+
+    rows = []
+
+    def row(figure, goal, now):
+        rows.append((figure, goal, now))
+
+    def why(name):
+        return f"-- ({notes.get(name)})" if notes.get(name) else "--"
+
+    idle = figures.get("idle")
+    if wanted("idle"):
+        row("idle home screen in the window (Xvfb), CPU of one core", "<= 3 %",
+            f"{idle['cpu_percent']:.1f} %" if idle else why("idle"))
+
+    battle = figures.get("battle")
+    if wanted("battle"):
+        b1, b3, b10 = battle_run(battle, 1000), battle_run(battle, 1000, 3), battle_run(battle, 10000)
+        row("battle frame, 1,000 enemies, speed 1 / speed 3", "<= 0.5 ms / <= 0.5 ms",
+            f"{fmt_ms(b1 and b1['ms'], 3)} / {fmt_ms(b3 and b3['ms'], 3)}" if battle else why("battle"))
+        b5 = battle_run(battle, 5000)
+        if b5:
+            row("battle frame, 5,000 enemies", "--", fmt_ms(b5["ms"], 3))
+        ratio = b10["ms"] / b1["ms"] if b1 and b10 else None
+        row("t(10,000 enemies) / t(1,000)", "<= 12",
+            f"{ratio:.1f}" if ratio else why("battle") if not battle else "-- (no 10,000-enemy run)")
+        allocs = allocations(b1)
+        row("allocations per battle frame at 1,000 enemies", "0 in steady state",
+            f"{allocs:.1f}" if allocs is not None else why("battle") if not battle else "-- (no counter)")
+    if wanted("physics"):
+        p = find(figures.get("physics"), "BM_PhysicsStep", "1000")
+        row("physics per frame at 1,000 colliders", "--", fmt_ms(p and p["ms"], 3) if p else why("physics"))
+    if wanted("render"):
+        r = find(figures.get("render"), "BM_IdleHomeFrame")
+        row("idle home frame (software renderer, headless)", "--", fmt_ms(r and r["ms"], 3) if r else why("render"))
+    if wanted("window"):
+        w = find(figures.get("window"), "BM_WindowBattleFrame", "1000", "width:450") or \
+            find(figures.get("window"), "BM_WindowBattleFrame", "1000")
+        if w:
+            row("window frame at 1,000 enemies (450 x 800)", "<= 16.7 ms",
+                f"{w['ms']:.1f} ms ({1000 / w['ms']:.0f} fps)")
+        else:
+            row("window frame at 1,000 enemies (450 x 800)", "<= 16.7 ms", why("window"))
+    if wanted("driven"):
+        d = figures.get("driven")
+        row("a battle driven by `until state GAME_OVER` at the top speed (game time / wall time)", ">= 2,000x",
+            f"{d['ratio']:.0f}x ({d['waves']} waves at speed {d['speed']:g}, {d['game_s']:.0f} s of game)"
+            if d and d.get("ratio") else why("driven"))
+    start = figures.get("start")
+    if wanted("start"):
+        if start:
+            row("start to the first interactive frame in the window", "<= 250 ms",
+                f"{start['later']:.0f} ms (first start in a new data folder {start['first']:.0f} ms); "
+                f"median of {len(start['later_all'])}")
+        else:
+            row("start to the first interactive frame in the window", "<= 250 ms", why("start"))
+    if wanted("memory") or wanted("idle"):
+        mem = figures.get("memory")
+        headless = f"{mem['peak_mb']:.0f} MB" if mem else why("memory")
+        window = f"{idle['anon_mb']:.0f} MB anonymous" if idle and idle.get("anon_mb") else why("idle")
+        row("memory: headless (peak) / the window (anonymous, GL driver included)", "<= 40 MB / <= 40 MB",
+            f"{headless} / {window}")
+
+    widths = [max(len(r[i]) for r in rows + [("figure", "goal", "now")]) for i in range(3)]
+    print("| " + " | ".join(h.ljust(widths[i]) for i, h in enumerate(("figure", "goal", "now"))) + " |")
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    for r in rows:
+        print("| " + " | ".join(cell.ljust(widths[i]) for i, cell in enumerate(r)) + " |")
+    if start:
+        for label, key in (("later start", "breakdown_later"), ("first start", "breakdown_first")):
+            print(f"\nstart-up breakdown, {label} (medians, ms):")
+            for phase, ms in start[key].items():
+                print(f"  {phase:<48} {ms:7.1f}")
+    if args.json:
+        with open(args.json, "w") as out:
+            json.dump({"figures": figures, "notes": notes}, out, indent=2)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
