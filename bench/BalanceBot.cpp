@@ -2,7 +2,7 @@
 // how far they get. Every frame it spends its coins on the battle board's rows for the attack (ATK),
 // attack speed, health (HP) and regeneration lines, always buying the cheapest of the four while the
 // coins last, through the board's own purchase (the buyer of BattleBot.h, which the career bot
-// ProgressionBot shares). Each row of the table is one permanent level L of the attack and health
+// CareerBot shares). Each row of the table is one permanent level L of the attack and health
 // lines, given to the store before the game starts, and sums up several seeds: the wave the turret
 // fell in (mean, min, max), kills, gold won and battle length.
 //

@@ -3,7 +3,8 @@
 # start the real window run it on a virtual X server through xvfb-run; fonts-wqy-microhei: the font
 # Japanese, Korean and Chinese are drawn with, the smallest package that covers kana, hangul and
 # hanzi; clang and its runtime libraries: the fuzz targets of tests/fuzz need libFuzzer, which only
-# clang has). Safe to run again: it only installs what is missing, and uses sudo when not run as root.
+# clang has; python3-matplotlib: tools/balance.py --career draws the career's curve with it). Safe
+# to run again: it only installs what is missing, and uses sudo when not run as root.
 # With --dev-tools it also installs clang-format and clang-tidy (scripts/tidy.sh uses them).
 set -euo pipefail
 
@@ -12,7 +13,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev nlohmann-json3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core python3
+  fonts-dejavu-core python3 python3-matplotlib
   fonts-wqy-microhei
   xvfb xauth
   clang libclang-rt-14-dev

@@ -9,7 +9,7 @@ import os
 WAVES_WITH_PRIZES = list(range(3, 61, 3))
 BASE_GOLD = 60        # gold of the first prize of world 1
 GROWTH_PER_WAVE = 1.06
-WORLD_FACTOR = 2.5    # each world's prizes are worth this much more than the previous world's
+WORLD_FACTOR = 2.0    # each world's prizes are worth this much more than the previous world's
 GEMS_FOR_DOUBLE = [5, 8, 12, 16, 20, 25]
 
 

@@ -27,7 +27,7 @@ ENEMY_COMMON = {"waveUpAtk": 0.04, "waveUpHP": 0.06, "waveCountForUpCoin": 5, "w
 
 # Each world is harder than the last: its kinds start where the previous world's were some twenty
 # waves in, and they pay more, so that permanent upgrades bought in one world carry the next.
-WORLD_HP = 3.0
+WORLD_HP = 3.3
 WORLD_ATK = 2.4
 WORLD_SPEED = 1.03
 WORLD_COIN = 1.5
