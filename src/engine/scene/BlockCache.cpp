@@ -41,11 +41,11 @@ void Give(void* block, size_t size) noexcept {
   if (!block) return;
   const size_t c = ClassOf(size);
   if (!kRecycle || c == 0 || c > kClasses) {
-    ::operator delete(block, size);
+    ::operator delete(block);
     return;
   }
   if (cache.counts[c] >= kMostKeptPerClass) {
-    ::operator delete(block, c * kStep);
+    ::operator delete(block);
     return;
   }
   auto* b = static_cast<FreeBlock*>(block);
