@@ -238,9 +238,12 @@ void GameApplication::AfterFirstFrame() {
   const engine::TextureCache::Stats& pictures = engine::TextureCache::GetStats();
   StartupTimes::Phase("first draw and present",
                       fmt::format("pictures {:.1f} ms: {} SVG rasterised in {:.1f} ms, {} read back from the data "
-                                  "folder in {:.1f} ms, {} PNG decoded in {:.1f} ms, uploads {:.1f} ms",
-                                  pictures.rasteriseMs + pictures.diskMs + pictures.decodeMs + pictures.uploadMs,
+                                  "folder in {:.1f} ms, {} from the build's sprite-cache in {:.1f} ms, {} PNG decoded "
+                                  "in {:.1f} ms, uploads {:.1f} ms",
+                                  pictures.rasteriseMs + pictures.diskMs + pictures.seedMs + pictures.decodeMs +
+                                      pictures.uploadMs,
                                   pictures.rasterised, pictures.rasteriseMs, pictures.fromDisk, pictures.diskMs,
+                                  pictures.fromSeed, pictures.seedMs,
                                   pictures.decoded, pictures.decodeMs, pictures.uploadMs));
   StartupTimes::FirstFrameShown();
   // On its own thread: the game goes on while a sound server answers (StepGame's Poll finishes it).

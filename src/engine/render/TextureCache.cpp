@@ -124,6 +124,16 @@ std::string& DiskFolderSetting() {
   return folder;
 }
 
+struct SeedSetting {
+  std::string folder;
+  bool set = false;
+};
+
+SeedSetting& SeedFolderSetting() {
+  static SeedSetting seed;
+  return seed;
+}
+
 TextureCache::Stats& MutableStats() {
   static TextureCache::Stats stats;
   return stats;
@@ -137,6 +147,21 @@ void TextureCache::SetDiskFolder(const std::string& folder) {
 
 const std::string& TextureCache::DiskFolder() {
   return DiskFolderSetting();
+}
+
+void TextureCache::SetSeedFolder(const std::string& folder) {
+  SeedFolderSetting() = {folder, true};
+}
+
+const std::string& TextureCache::SeedFolder() {
+  SeedSetting& seed = SeedFolderSetting();
+  if (!seed.set) {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    seed.folder = ec ? std::string() : (exe.parent_path() / kSeedFolderName).string();
+    seed.set = true;
+  }
+  return seed.folder;
 }
 
 const TextureCache::Stats& TextureCache::GetStats() {
@@ -376,6 +401,10 @@ std::unique_ptr<Texture> TextureCache::Create(const Entry& entry, int bucket) {
     if (surface) {
       ++stats.fromDisk;
       stats.diskMs += Since(started);
+    } else if (!SeedFolder().empty() && (surface = ReadDisk(DiskFile(SeedFolder(), bytes, bucket), bytes, bucket))) {
+      // Not copied to the disk folder: the seed serves every start as fast as a copy would.
+      ++stats.fromSeed;
+      stats.seedMs += Since(started);
     } else if (SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size))) {
       // Both bounds the same: the picture's longer side becomes bucket, keeping its shape.
       surface = IMG_LoadSizedSVG_RW(rw, bucket, bucket);

@@ -7,6 +7,10 @@
 // rasterised picture are kept there, named by the SVG's bytes, the size step and the rasteriser's
 // version: a changed picture or size is a different file and is rasterised afresh. A damaged,
 // truncated or foreign file there reads as a miss (and is rewritten), never as a picture.
+//
+// A first start has nothing kept yet, so the build rasterises the first screens' pictures at the
+// default window's sizes into a seed folder beside the binary (tools/SpriteSeed.cpp). A picture
+// missing from the disk folder is looked up there by the same name and the same checks.
 
 #include <memory>
 #include <string>
@@ -43,13 +47,21 @@ class TextureCache {
   static void SetDiskFolder(const std::string& folder);
   static const std::string& DiskFolder();
 
+  // The folder of pictures rasterised at build time, read when the disk folder misses ("" reads
+  // none). By default "sprite-cache" beside the running program.
+  static void SetSeedFolder(const std::string& folder);
+  static const std::string& SeedFolder();
+  static constexpr const char* kSeedFolderName = "sprite-cache";
+
   // Where the first frames' picture time goes, since the process started (start-up breakdown).
   struct Stats {
     int rasterised = 0;      // SVGs rasterised here (cache miss or no cache)
     int fromDisk = 0;        // SVGs read back from the disk folder
+    int fromSeed = 0;        // SVGs read from the build's seed folder
     int decoded = 0;         // PNGs decoded
     double rasteriseMs = 0;  // time in each of the three
     double diskMs = 0;
+    double seedMs = 0;
     double decodeMs = 0;
     double uploadMs = 0;  // handing pixels to the renderer
   };

@@ -47,6 +47,7 @@ class TextureCacheTest : public testing::Test {
     WriteAll(svg, kHalves);
     disk = (dir / "cache" / "sprites").string();
     TextureCache::SetDiskFolder(disk);
+    TextureCache::SetSeedFolder("");  // not the one beside the test binary
     canvas = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(canvas);
     ASSERT_NE(renderer, nullptr);
@@ -60,7 +61,7 @@ class TextureCacheTest : public testing::Test {
   }
 
   // Loads the SVG through a fresh cache (as a new start would) and reports where it came from:
-  // "disk", "rasterised" or "failed", with its pixels as rasterised at bucket size.
+  // "disk", "seed", "rasterised" or "failed", with its pixels as rasterised at bucket size.
   std::string LoadFresh(int sizePx, std::vector<Uint32>* pixels = nullptr) {
     const TextureCache::Stats before = TextureCache::GetStats();
     TextureCache cache(renderer);
@@ -79,6 +80,7 @@ class TextureCacheTest : public testing::Test {
     }
     const TextureCache::Stats& after = TextureCache::GetStats();
     if (after.fromDisk > before.fromDisk) return "disk";
+    if (after.fromSeed > before.fromSeed) return "seed";
     if (after.rasterised > before.rasterised) return "rasterised";
     return "neither";
   }
@@ -158,6 +160,39 @@ TEST_F(TextureCacheTest, AFolderThatCannotBeWrittenOnlyCostsTime) {
   EXPECT_EQ(LoadFresh(40), "rasterised");
   TextureCache::SetDiskFolder("");
   EXPECT_EQ(LoadFresh(40), "rasterised");
+}
+
+TEST_F(TextureCacheTest, BuildSeedServesAFirstStartWithTheSameChecks) {
+  // The build's step: a start that keeps its pictures in what becomes the seed folder.
+  std::vector<Uint32> rasterised, seeded;
+  ASSERT_EQ(LoadFresh(40, &rasterised), "rasterised");
+  const std::string seed = (dir / "sprite-cache").string();
+  fs::rename(disk, seed);
+  TextureCache::SetSeedFolder(seed);
+  // A first start: a data folder with nothing kept reads the seed, pixel for pixel.
+  EXPECT_EQ(LoadFresh(40, &seeded), "seed");
+  EXPECT_EQ(seeded, rasterised);
+  EXPECT_EQ(LoadFresh(100), "rasterised");  // a size the build did not rasterise
+  EXPECT_EQ(LoadFresh(100), "disk");
+
+  // A damaged seed file is a miss, and the picture is kept in the data folder instead.
+  const fs::path seedFile = TextureCache::DiskFile(seed, kHalves, TextureCache::SizeBucket(40));
+  ASSERT_TRUE(fs::is_regular_file(seedFile));
+  std::string bytes = ReadAll(seedFile);
+  bytes[bytes.size() / 2 + 20] ^= 0x5A;
+  WriteAll(seedFile, bytes);
+  EXPECT_EQ(LoadFresh(40), "rasterised");
+  EXPECT_EQ(LoadFresh(40), "disk");
+
+  // A picture changed since the build: the seed's pixels of the old one never show.
+  fs::remove_all(disk);
+  std::string changed = kHalves;
+  changed.replace(changed.find("#ff0000"), 7, "#00ff00");
+  WriteAll(svg, changed);
+  std::vector<Uint32> pixels;
+  EXPECT_EQ(LoadFresh(40, &pixels), "rasterised");
+  ASSERT_FALSE(pixels.empty());
+  EXPECT_EQ(pixels[0] & 0x00FFFFFFu, 0x0000FF00u);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/RectTransform.h"
@@ -30,7 +32,8 @@ class ScreenshotFixture : public SceneFixture {
 
   void Shoot(const std::string& name) {
     engine::SceneRenderer::Draw(renderer);
-    std::filesystem::path file = std::filesystem::path(testing::TempDir()) / (name + ".png");
+    // Tests run side by side in processes of their own: the process id keeps their shots apart.
+    std::filesystem::path file = std::filesystem::path(testing::TempDir()) / (name + "-" + std::to_string(getpid()) + ".png");
     if (const char* dir = std::getenv("RINGWARDEN_SCREENSHOTS")) file = std::filesystem::path(dir) / (name + ".png");
     ASSERT_TRUE(renderer.SavePNG(file.string()));
     if (surface) SDL_FreeSurface(surface);
