@@ -27,7 +27,10 @@ ENEMY_COMMON = {"waveUpAtk": 0.04, "waveUpHP": 0.06, "waveCountForUpCoin": 5, "w
 
 # Each world is harder than the last: its kinds start where the previous world's were some twenty
 # waves in, and they pay more, so that permanent upgrades bought in one world carry the next.
-WORLD_HP = 3.3
+# WORLD_HP_STEPS[i] is the step in health from world i + 1 to world i + 2. World 4 steps less and
+# world 5 more than the rest: world 4 took longer to play through than world 5, and each world
+# should take longer to open than the one before (docs/balance/README.md).
+WORLD_HP_STEPS = [3.3, 3.3, 3.0, 3.8, 3.3]
 WORLD_ATK = 2.4
 WORLD_SPEED = 1.03
 WORLD_COIN = 1.5
@@ -97,6 +100,14 @@ ENEMY_GEN_POS = ([[x, 8.5] for x in (-4, -2, 0, 2, 4)] + [[x, -8.5] for x in (-4
 BOSS_GEN_POS = [[0, 8.5], [0, -8.5], [-4.5, 0], [4.5, 0]]
 
 
+def world_hp(world):
+    """How many times world 1's health a kind of this world has."""
+    factor = 1.0
+    for step in WORLD_HP_STEPS[:world]:
+        factor *= step
+    return factor
+
+
 def kind_id(world, archetype_index):
     return world * len(ARCHETYPES) + archetype_index
 
@@ -127,7 +138,7 @@ def enemies():
                 "enemyName": display_name(world, a),
                 "atkType": a["atkType"],
                 "atk": round(a["atk"] * WORLD_ATK ** world, 2),
-                "hp": round(a["hp"] * WORLD_HP ** world, 1),
+                "hp": round(a["hp"] * world_hp(world), 1),
                 "moveSpeed": round(a["moveSpeed"] * WORLD_SPEED ** world, 2),
                 "atkSpeed": a["atkSpeed"],
                 "atkRange": a["atkRange"],
