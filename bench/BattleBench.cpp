@@ -9,7 +9,8 @@
 // time after it came is killed through the ordinary death path, so walkers, strikers at the turret
 // and dying enemies stay in the same proportions at every crowd size and the time per frame should
 // grow linearly with the crowd (5,000 about five times 1,000). mallocs/frame counts the heap
-// allocations of a measured frame (the crowd's respawns included): a steady battle makes none.
+// allocations of a measured frame (the crowd's respawns included): a steady battle makes none;
+// built/frame counts the objects the pools built meanwhile (a kind's crowd reaching a new peak).
 //
 // BM_EnemyFootprint: what one enemy costs when it is first built from its template (the pool reuses
 // it afterwards): scene objects, heap blocks and heap bytes, with its first health bar.
@@ -174,6 +175,7 @@ void BM_BattleFrame(benchmark::State& state) {
   crowd.kills = 0;
   double shots = 0, enemyShots = 0, objects = 0;
   engine::ObjectPool& pool = game.world().pool();
+  const size_t objectsBefore = game.world().objectCount();
   const uint64_t allocationsBefore = bench::Allocations();
   for (auto _ : state) {
     crowd.Keep();
@@ -183,6 +185,9 @@ void BM_BattleFrame(benchmark::State& state) {
     objects += static_cast<double>(game.world().objectCount());
   }
   const double allocations = static_cast<double>(bench::Allocations() - allocationsBefore);
+  // Objects the pools had to build while measured (net of any destroyed): each one is a few dozen
+  // of the mallocs above, so this tells pool growth at a new peak from allocation in the frame.
+  const double built = static_cast<double>(game.world().objectCount()) - static_cast<double>(objectsBefore);
   if (gm.currentState != GAME_STATE::PLAYING) state.SkipWithError("the battle ended while measured");
 
   const auto perFrame = benchmark::Counter::kAvgIterations;
@@ -191,6 +196,7 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["turretShots"] = benchmark::Counter(shots, perFrame);
   state.counters["enemyShots"] = benchmark::Counter(enemyShots, perFrame);
   state.counters["objects"] = benchmark::Counter(objects, perFrame);
+  state.counters["built/frame"] = benchmark::Counter(built, perFrame);
   state.counters["fireballs"] = static_cast<double>(gm.fireBallManager->fireBallList.size());
   state.counters["mines"] = static_cast<double>(gm.landBombsManager->landBombsList.size());
   state.counters["us/enemy"] =

@@ -604,6 +604,13 @@ Collider2D* Physics2D::Resolve(uint32_t slot, uint64_t id) const {
 void Physics2D::Deliver() {
   fresh.clear();
   nextKeys.clear();
+  // The two key lists swap every frame and follow the crowd's peaks: growing them with room to
+  // spare keeps each small new peak of contacts from allocating again in a steady battle.
+  auto room = [](auto& list, size_t wanted) {
+    if (list.capacity() < wanted) list.reserve(wanted * 2);
+  };
+  room(nextKeys, contacts.size());
+  room(fresh, contacts.size());
   size_t old = 0;
   for (const Contact& c : contacts) {
     Key key{c.first, c.second};

@@ -20,7 +20,12 @@ void FloatingText::Awake() {
   if (!group) group = gameObject()->AddComponent<engine::CanvasGroup>();
   group->interactable = false;
   group->blocksRaycasts = false;
-  if (contentText) baseFontSize = contentText->fontSize;
+  if (contentText) {
+    baseFontSize = contentText->fontSize;
+    // Room for the longest text a battle shows ("Enemies Killed Bonus: +..."), so a pooled text
+    // that is handed a longer one than last time does not allocate.
+    contentText->text.reserve(kTextRoom);
+  }
 }
 
 FloatingText::TYPE FloatingText::TypeFromGift(int giftType) {

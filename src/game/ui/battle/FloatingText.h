@@ -23,6 +23,7 @@ class FloatingText : public engine::Component {
 
   static constexpr float kHoldSeconds = 1.0f;
   static constexpr float kShrinkSeconds = 0.5f;
+  static constexpr size_t kTextRoom = 48;  // characters kept in each pooled text
 
   // Scene-set.
   std::vector<engine::Color> colorArr;  // gold, coin, crit, attack, dead hit, crystal
