@@ -30,10 +30,15 @@ void WavesRewardsPopUpController::createMe(int w, int v, WorldTileController* ti
   SetText(titleTxt, UiKit::Format(engine::Localization::Get("WAVE_PRIZE_TITLE"), std::to_string(v)));
   SetText(prizeTxt, NumberFormat::Amount(gold));
   SetText(doubledPrizeTxt, NumberFormat::Amount(gold * 2));
-  SetText(diamondsTxt, UiKit::Format(engine::Localization::Get("WAVE_PRIZE_USE"), std::to_string(gm ? WavePrizes::GemPrice(*gm, w) : 0)));
-  if (TutorialController::tutorialStepReached == 10 && v == 3 && w == 0 && gm && !gm->bestWaveList.empty() &&
-      gm->bestWaveList[0] > 2 && TutorialController::instance)
-    TutorialController::instance->CallTutorialStep(10, 0);
+  const int step = TutorialController::tutorialStepReached;
+  const bool tutorialPrize = (step == 9 || step == 10) && v == 3 && w == 0 && gm && !gm->bestWaveList.empty() &&
+                             gm->bestWaveList[0] > 2 && TutorialController::instance;
+  // The tutorial's doubled prize (step 9 opens this pop-up for step 10) costs nothing, and its
+  // button says so.
+  SetText(diamondsTxt, tutorialPrize ? engine::Localization::Get("WAVE_PRIZE_FREE")
+                                     : UiKit::Format(engine::Localization::Get("WAVE_PRIZE_USE"),
+                                                     std::to_string(gm ? WavePrizes::GemPrice(*gm, w) : 0)));
+  if (tutorialPrize && step == 10) TutorialController::instance->CallTutorialStep(10, 0);
 }
 
 void WavesRewardsPopUpController::collectPrize() {

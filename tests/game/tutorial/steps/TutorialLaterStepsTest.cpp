@@ -12,6 +12,7 @@
 #include "game/tutorial/TutorialOverlay.h"
 #include "game/ui/cards/CardsViewController.h"
 #include "game/ui/research/ResearchViewController.h"
+#include "game/ui/rewards/WavesRewardsPopUpController.h"
 #include "game/upgrades/factory/FactoryView.h"
 #include "engine/Localization.h"
 #include "engine/ui/Text.h"
@@ -172,3 +173,21 @@ TEST_F(TutorialLaterStepsTest, TheHintsShowOnceEachAndStoreTheirFlags) {
 }
 
 }  // namespace
+
+// The prize the tutorial doubles for free says so on its button; any other prize shows its price.
+TEST_F(TutorialLaterStepsTest, TheTutorialsDoubledPrizeButtonReadsFree) {
+  auto gemsButton = [this] { return Find("WavesRewardsPopUpController/diamondsTxt")->GetComponent<engine::Text>()->text; };
+  Start({.bestWaves = {12}, .tutorialStep = 9});
+  Seconds(0.6f);
+  ASSERT_EQ(Shown(), 9);
+  ASSERT_TRUE(Tap("TutorialStep_9/executeTutorialStepBtn"));
+  Seconds(1.5f);
+  EXPECT_EQ(Shown(), 10);
+  EXPECT_EQ(gemsButton(), engine::Localization::Get("WAVE_PRIZE_FREE"));
+  scene.reset();
+
+  Start({.bestWaves = {12}, .tutorialStep = 31});
+  ui->wavesRewardsPopUp->gameObject()->SetActive(true);
+  ui->wavesRewardsPopUp->createMe(0, 3, nullptr);
+  EXPECT_EQ(gemsButton(), "USE 5");
+}
