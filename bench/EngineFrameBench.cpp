@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "CrowdMap.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -38,25 +39,7 @@ constexpr int kProjectileLayer = 9;
 constexpr float kTowerRadius = 1.5f;
 constexpr float kProjectileSpeed = 12.0f;
 
-// One battle map of a row of them.
-struct Map {
-  Vector2 centre;
-  float halfWidth, halfHeight;
-
-  Vector2 Inside() const {
-    return centre + Vector2{Random::Range(-halfWidth, halfWidth), Random::Range(-halfHeight, halfHeight)};
-  }
-  Vector2 OnEdge() const {
-    float t = Random::Value() * 2 - 1;
-    Vector2 offset = Random::Value() < 0.5f ? Vector2{t * halfWidth, Random::Value() < 0.5f ? -halfHeight : halfHeight}
-                                            : Vector2{Random::Value() < 0.5f ? -halfWidth : halfWidth, t * halfHeight};
-    return centre + offset;
-  }
-  bool Contains(Vector2 p) const {
-    Vector2 d = p - centre;
-    return std::abs(d.x) <= halfWidth && std::abs(d.y) <= halfHeight;
-  }
-};
+using Map = bench::CrowdMap;
 
 struct Tally {
   long hits = 0;

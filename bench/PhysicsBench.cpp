@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "CrowdMap.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -41,22 +42,7 @@ constexpr int kShotLayer = 9;
 constexpr float kTowerRadius = 1.5f;
 constexpr float kShotSpeed = 12.0f;
 
-struct Map {
-  Vector2 centre;
-  float halfWidth = 5, halfHeight = 9;
-
-  Vector2 Inside() const {
-    return centre + Vector2{Random::Range(-halfWidth, halfWidth), Random::Range(-halfHeight, halfHeight)};
-  }
-  Vector2 OnEdge() const {
-    float t = Random::Value() * 2 - 1;
-    return centre + (Random::Value() < 0.5f ? Vector2{t * halfWidth, halfHeight} : Vector2{halfWidth, t * halfHeight});
-  }
-  bool Contains(Vector2 p) const {
-    Vector2 d = p - centre;
-    return std::abs(d.x) <= halfWidth && std::abs(d.y) <= halfHeight;
-  }
-};
+using Map = bench::CrowdMap;
 
 // A shot's hit sends it back to the pool from inside the trigger handler, as the game's do.
 class Shot : public Component {
