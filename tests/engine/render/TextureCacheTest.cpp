@@ -85,6 +85,13 @@ class TextureCacheTest : public testing::Test {
     return "neither";
   }
 
+  // Rewrites the picture under the same file name with its red half turned green.
+  void TurnRedToGreen() const {
+    std::string changed = kHalves;
+    changed.replace(changed.find("#ff0000"), 7, "#00ff00");
+    WriteAll(svg, changed);
+  }
+
   std::vector<fs::path> DiskFiles() const {
     std::vector<fs::path> files;
     std::error_code ec;
@@ -115,9 +122,7 @@ TEST_F(TextureCacheTest, ChangedPictureOrSizeIsRasterisedAfresh) {
   EXPECT_EQ(LoadFresh(100), "rasterised");  // another size step
   EXPECT_EQ(DiskFiles().size(), 2u);
   // The same file name with other content: the old pixels must not come back.
-  std::string changed = kHalves;
-  changed.replace(changed.find("#ff0000"), 7, "#00ff00");
-  WriteAll(svg, changed);
+  TurnRedToGreen();
   std::vector<Uint32> pixels;
   EXPECT_EQ(LoadFresh(40, &pixels), "rasterised");
   ASSERT_FALSE(pixels.empty());
@@ -186,9 +191,7 @@ TEST_F(TextureCacheTest, BuildSeedServesAFirstStartWithTheSameChecks) {
 
   // A picture changed since the build: the seed's pixels of the old one never show.
   fs::remove_all(disk);
-  std::string changed = kHalves;
-  changed.replace(changed.find("#ff0000"), 7, "#00ff00");
-  WriteAll(svg, changed);
+  TurnRedToGreen();
   std::vector<Uint32> pixels;
   EXPECT_EQ(LoadFresh(40, &pixels), "rasterised");
   ASSERT_FALSE(pixels.empty());
