@@ -1,5 +1,6 @@
 #include "game/core/Common.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -14,21 +15,19 @@
 
 namespace {
 
-// The balance data is written against 32-bit ints that wrap on overflow; unsigned arithmetic gives
-// the same bits without undefined behaviour.
-int32_t Wrap(uint32_t bits) {
-  return static_cast<int32_t>(bits);
-}
-
-uint32_t Bits(int value) {
-  return static_cast<uint32_t>(value);
+// The level formulas are whole numbers in the int range. A level far past anything a career
+// reaches (a damaged store, say) would overflow 32 bits and wrap to a negative price or value, so
+// the sums are taken in 64 bits and held at the int range instead.
+int ClampToInt(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 float TurretPrice(int startPrice, int levelUpBasePrice, int currentLv, int levelUpMultiPrice) {
   if (currentLv == 0) return static_cast<float>(startPrice);
-  const uint32_t price = Bits(startPrice) + Bits(levelUpBasePrice) * Bits(currentLv) +
-                         Bits(levelUpMultiPrice) * Bits(Common::SumSequencePrice(currentLv));
-  return static_cast<float>(Wrap(price));
+  // Each term fits in 64 bits (an int times a triangular number held at INT_MAX).
+  const int64_t linear = static_cast<int64_t>(levelUpBasePrice) * currentLv;
+  const int64_t quadratic = static_cast<int64_t>(levelUpMultiPrice) * Common::SumSequencePrice(currentLv);
+  return static_cast<float>(ClampToInt(startPrice + linear + quadratic));
 }
 
 // Floor to an int, saturating at the int range; NaN gives 0.
@@ -51,11 +50,11 @@ float PlanarDistance(const engine::Transform& a, const engine::Transform& b) {
 }  // namespace
 
 int Common::SumSequence(int n) {
-  return Wrap(Bits(n) * (Bits(n) + 1u)) / 2;
+  return ClampToInt(static_cast<int64_t>(n) * (static_cast<int64_t>(n) + 1) / 2);
 }
 
 int Common::SumSequencePrice(int n) {
-  return Wrap(Bits(n) * (Bits(n) - 1u)) / 2;
+  return ClampToInt(static_cast<int64_t>(n) * (static_cast<int64_t>(n) - 1) / 2);
 }
 
 double Common::CalTurretAttackValue(double startValue, double levelUpBase, int currentLv, double levelUpMulti) {

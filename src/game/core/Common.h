@@ -23,8 +23,8 @@ class Common {
   static constexpr float CLAIM_CRYSTALS = 30;
   static constexpr float REWARD_TIMER = 14400;  // seconds between the store's free rewards
 
-  // Triangular numbers in 32-bit arithmetic that wraps like the balance tools' ints (the division
-  // truncates after the product wrapped): n(n+1)/2 and n(n-1)/2.
+  // Triangular numbers n(n+1)/2 and n(n-1)/2 as ints; past the int range they hold at INT_MAX
+  // rather than wrap.
   static int SumSequence(int n);
   static int SumSequencePrice(int n);
 
@@ -32,8 +32,8 @@ class Common {
   // form takes T = L(L+1)/2 and the health form T = L(L-1)/2. Level 0 is the start value.
   static double CalTurretAttackValue(double startValue, double levelUpBase, int currentLv, double levelUpMulti);
   static double CalTurretHpValue(double startValue, double levelUpBase, int currentLv, double levelUpMulti);
-  // Price at level currentLv: start + base * L + multi * L(L-1)/2 in wrapping 32-bit ints, then as
-  // a float. Both forms use the same arithmetic.
+  // Price at level currentLv: start + base * L + multi * L(L-1)/2 as an int held at the int range
+  // (a price never wraps negative), then as a float. Both forms use the same arithmetic.
   static float CalTurretAttackPrice(int startPrice, int levelUpBasePrice, int currentLv, int levelUpMultiPrice);
   static float CalTurretHpPrice(int startPrice, int levelUpBasePrice, int currentLv, int levelUpMultiPrice);
 

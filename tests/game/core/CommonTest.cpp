@@ -47,7 +47,11 @@ TEST(Common, LevelPriceFormulas) {
       {"level 1 adds one base price", 100, 20, 1, 5, 120},
       {"level 3 uses L(L-1)/2 = 3", 100, 20, 3, 5, 175},
       {"level 50", 10, 3, 50, 2, 10 + 150 + 2 * 1225},
-      {"32-bit ints wrap", INT_MAX, 1, 1, 0, static_cast<float>(INT_MIN)},
+      // Past the int range a price holds at INT_MAX: it never wraps negative (a negative price
+      // would pay the player for buying).
+      {"held at the int range, not wrapped", INT_MAX, 1, 1, 0, static_cast<float>(INT_MAX)},
+      {"a level no career reaches", 20, 6, 1000000, 3, static_cast<float>(INT_MAX)},
+      {"the last level inside the range", 0, 0, 37837, 3, static_cast<float>(3 * (37837LL * 37836 / 2))},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Common::CalTurretAttackPrice(c.startPrice, c.levelUpBasePrice, c.level, c.levelUpMultiPrice),
@@ -58,15 +62,19 @@ TEST(Common, LevelPriceFormulas) {
   }
 }
 
-TEST(Common, TriangularNumbersAreWholeAndIn32Bits) {
+TEST(Common, TriangularNumbersAreWholeAndHeldAtTheIntRange) {
   EXPECT_EQ(Common::SumSequence(3), 6);
   EXPECT_EQ(Common::SumSequencePrice(3), 3);
   EXPECT_EQ(Common::SumSequence(0), 0);
   EXPECT_EQ(Common::SumSequencePrice(1), 0);
   EXPECT_EQ(Common::SumSequence(46340), 1073720970);
-  // 65536 * 65537 wraps to 65536 before the halving.
-  EXPECT_EQ(Common::SumSequence(65536), 32768);
-  EXPECT_EQ(Common::SumSequencePrice(65537), 32768);
+  EXPECT_EQ(Common::SumSequence(65535), 2147450880);
+  // The first triangular numbers past INT_MAX hold there instead of wrapping.
+  EXPECT_EQ(Common::SumSequence(65536), INT_MAX);
+  EXPECT_EQ(Common::SumSequencePrice(65537), INT_MAX);
+  EXPECT_EQ(Common::SumSequence(INT_MAX), INT_MAX);
+  // A stored level of a million gives a large, positive health, not a negative one.
+  EXPECT_GT(Common::CalTurretHpValue(100, 10, 1000000, 0.5), 1e9);
 }
 
 TEST(Common, IsRateSucceedsWhenTheDrawIsAtMostTheRate) {
