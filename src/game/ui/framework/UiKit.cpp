@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Localization.h"
 #include "engine/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -345,6 +346,12 @@ std::string UiKit::CurrencySymbol(Currency currency) {
 
 bool UiKit::HasSprite(const std::string& sprite) {
   return !sprite.empty() && engine::Resources::Exists(sprite, {".svg", ".png"});
+}
+
+std::string UiKit::CountText(const std::string& key, int count, const std::string& shownCount) {
+  const std::string singular = key + "_ONE";
+  const bool one = count == 1 && engine::Localization::Has(singular);
+  return Format(engine::Localization::Get(one ? singular : key), shownCount);
 }
 
 std::string UiKit::Format(const std::string& pattern, const std::string& value) {

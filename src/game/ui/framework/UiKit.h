@@ -152,4 +152,7 @@ class UiKit {
   static bool HasSprite(const std::string& sprite);
   // Replaces every "{0}" of pattern with value (the localised texts' placeholder).
   static std::string Format(const std::string& pattern, const std::string& value);
+  // The localised text of key with count shown in it; a count of one reads key + "_ONE" where the
+  // table has it ("Defeat 1 boss", not "Defeat 1 bosses").
+  static std::string CountText(const std::string& key, int count, const std::string& shownCount);
 };

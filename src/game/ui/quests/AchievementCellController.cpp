@@ -49,7 +49,7 @@ void AchievementCellController::Show(const AchievementItemModel& achievement) {
   const int progress = achievement.achievementCurrentLevelProgress;
   if (achievementDescriptionTxt)
     achievementDescriptionTxt->text =
-        UiKit::Format(engine::Localization::Get("ACHIEVEMENT_" + achievementID), NumberFormat::Amount(goal));
+        UiKit::CountText("ACHIEVEMENT_" + achievementID, goal, NumberFormat::Amount(goal));
   if (tierTxt) {
     const int tiers = std::max(1, TierCount(achievement));
     tierTxt->text = UiKit::Format(engine::Localization::Get("ACHIEVE_TIER"),

@@ -38,7 +38,7 @@ void DailyQuestCellController::Show(const DailyQuestItemModel& quest) {
   const int progress = quest.dailyQuestProgress;
   if (dailyQuestIcon && UiKit::HasSprite(QuestIcons::ForId(questID))) dailyQuestIcon->sprite = QuestIcons::ForId(questID);
   if (dailyQuestDescriptionTxt)
-    dailyQuestDescriptionTxt->text = UiKit::Format(engine::Localization::Get("DAILY_QUEST_" + questID), std::to_string(target));
+    dailyQuestDescriptionTxt->text = UiKit::CountText("DAILY_QUEST_" + questID, target, std::to_string(target));
   if (progressTxt)
     progressTxt->text = progress < target ? std::to_string(progress) + "/" + std::to_string(target) : engine::Localization::Get("DONE");
 

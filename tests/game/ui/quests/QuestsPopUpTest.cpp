@@ -37,6 +37,9 @@ TEST_F(QuestsPopUpTest, AQuestPaysItsStarsOnceAndAChestNeedsItsStarsAndPaysOnce)
   EXPECT_EQ(TextOf("DailyQuestCell:KILL_MONSTERS/progressBar/progressTxt"), "Done");
   EXPECT_EQ(TextOf("DailyQuestCell:KILL_BOSSES/progressBar/progressTxt"), "0/3");
   EXPECT_FALSE(ClaimOffered("DailyQuestCell:KILL_BOSSES")) << "not reached: the grey button takes no tap";
+  // A goal of one reads in the singular.
+  EXPECT_EQ(TextOf("DailyQuestCell:KILL_BOSSES/dailyQuestDescriptionTxt"), "Defeat 3 bosses");
+  EXPECT_EQ(TextOf("DailyQuestCell:UPGRADE_CARD/dailyQuestDescriptionTxt"), "Upgrade 1 card");
   EXPECT_EQ(ChestLook(1), "idle");
 
   // Two taps before the list redraws: the stars come once.
@@ -93,6 +96,7 @@ TEST_F(QuestsPopUpTest, AnAchievementTierPaysOnceEvenWhenTheNextTierIsReachedAtO
   EXPECT_FALSE(Shown("QuestsPopUpController/DailyQuestsPopUpController"));
   EXPECT_EQ(TextOf("AchievementCell:KILL_MONSTERS/achievementDescriptionTxt"), "Kill 100 enemies");
   EXPECT_EQ(TextOf("AchievementCell:KILL_MONSTERS/tierTxt"), "Tier 1/6");
+  EXPECT_EQ(TextOf("AchievementCell:KILL_BOSSES/achievementDescriptionTxt"), "Defeat 1 boss");
   EXPECT_TRUE(Shown("AchievementCell:KILL_MONSTERS/rewardsHolder/RewardCell:GOLD"));
   EXPECT_FALSE(ClaimOffered("AchievementCell:KILL_BOSSES"));
 
