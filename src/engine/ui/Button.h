@@ -13,9 +13,8 @@ namespace engine {
 
 class Button : public Component, public PointerHandler {
  public:
+  // A screen that switches this off shows the button's state itself (a grey sprite, a fade).
   bool interactable = true;
-  // Darkens the target graphic while not interactable.
-  float disabledDim = 0.55f;
 
   void AddListener(std::function<void()> listener) { onClick.push_back(std::move(listener)); }
   void AddPressListener(std::function<void()> listener) { onPress.push_back(std::move(listener)); }

@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -408,6 +409,7 @@ CardsOpenChestPopUpController* BuildOpenChestPopUp(GameObject* parent) {
   UiKit::KitButton close = UiKit::LocalizedButton(root, "closeBtn", UiKit::ButtonStyle::Green, "CARDS_COLLECT");
   UiKit::At(close.object, 180, 1000, 360, UiKit::kButtonHeight);
   close.button->AddListener([popUp] { popUp->closePopUp(); });
+  close.object->AddComponent<engine::CanvasGroup>();  // faded while the reveal runs
   popUp->closeBtn = close.button;
 
   // The reveal: each face turns in draw order, then the close button wakes up.

@@ -8,6 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Common.h"
@@ -25,6 +26,14 @@ void SetActive(engine::GameObject* o, bool active) {
 void SetText(engine::Text* text, const std::string& value) {
   if (text) text->text = value;
 }
+
+// Collect takes taps only once the reveal is over; until then it shows faded, so it does not look
+// like a button that ignores the player.
+void SetCollectLive(engine::Button* button, bool live) {
+  if (!button) return;
+  button->interactable = live;
+  if (auto* group = button->gameObject()->GetComponent<engine::CanvasGroup>()) group->alpha = live ? 1.0f : 0.4f;
+}
 }  // namespace
 
 void CardsOpenChestPopUpController::OpenChest(int chestNum, bool isTutorial) {
@@ -33,7 +42,7 @@ void CardsOpenChestPopUpController::OpenChest(int chestNum, bool isTutorial) {
     animator->SetBool("Open_FiveCards", false);
     animator->Play("Idle");
   }
-  if (closeBtn) closeBtn->interactable = false;
+  SetCollectLive(closeBtn, false);
   gameObject()->SetActive(true);
 
   CardsData* data = CardsData::instance;
@@ -123,7 +132,7 @@ engine::Routine CardsOpenChestPopUpController::Flip(CardFace* face) {
 }
 
 void CardsOpenChestPopUpController::activateCloseButton() {
-  if (closeBtn) closeBtn->interactable = true;
+  SetCollectLive(closeBtn, true);
 }
 
 void CardsOpenChestPopUpController::closePopUp() {

@@ -7,6 +7,7 @@
 #include "CardsScreenFixture.h"
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "game/battle/EnemyGenerator.h"
@@ -92,10 +93,14 @@ TEST_F(CardsViewTest, AFiveCardChestDrawsFiveAndPaysOnceForTwoQuickTaps) {
               CardItemModel::FormatStoredCard(Card(name).cardCurrentLevel, Card(name).cardsCollectedCurrentNum));
 
   // The faces turn in draw order; the close button works once the reveal is over.
+  const auto* collectLook = opening()->closeBtn->gameObject()->GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(collectLook, nullptr);
   EXPECT_FALSE(opening()->closeBtn->interactable);
+  EXPECT_LT(collectLook->alpha, 0.5f) << "Collect shows faded while it takes no tap";
   EXPECT_FALSE(opening()->card_5[0].Image->gameObject()->activeSelf()) << "still on its back";
   Seconds(3);
   EXPECT_TRUE(opening()->closeBtn->interactable);
+  EXPECT_EQ(collectLook->alpha, 1.0f);
   for (const auto& face : opening()->card_5) EXPECT_TRUE(face.Image->gameObject()->activeSelf());
   EXPECT_EQ(opening()->card_5[0].Image->sprite, "Sprites/Cards/" + CardItemModel::TypeName(Card(opening()->drawnCards[0]).cardType) +
                                                     "/" + CardItemModel::TypeName(Card(opening()->drawnCards[0]).cardType) +
