@@ -43,6 +43,7 @@
 #include "game/ui/battle/TWUpView.h"
 #include "game/ui/framework/ClickButtonEffectMenu.h"
 #include "game/ui/framework/ClickFxOnTap.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/framework/UiKit.h"
 #include "game/ui/home/BottomHomeTab.h"
@@ -78,10 +79,6 @@ constexpr int kFlyCoins = 8;
 // top band of the home screens.
 constexpr float kHomeChipY = 24, kHomeChipW = 212;
 constexpr float kHomeChipX[] = {24, 254, 484};
-
-void SetActive(GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
 
 // Gently bobs a decoration forever (real time).
 void Bob(engine::Scene& scene, GameObject* o, float px, float seconds) {
@@ -592,9 +589,9 @@ void Connect(engine::Scene& scene, GameManager& gm, UIManager& ui, GameView* vie
     if (newPlayer) {
       for (GameObject* o : {view->settingBtn, view->gameSpeedBtn, view->extraGoldBtn, view->upgradeTabsHolder,
                             view->upgradeContentHolder})
-        SetActive(o, false);
+        ui::SetActive(o, false);
     } else {
-      for (GameObject* o : {view->settingBtn, view->gameSpeedBtn, view->extraGoldBtn}) SetActive(o, true);
+      for (GameObject* o : {view->settingBtn, view->gameSpeedBtn, view->extraGoldBtn}) ui::SetActive(o, true);
     }
   }));
   if (DataManager* data = gm.dataManager)
@@ -622,8 +619,8 @@ void Connect(engine::Scene& scene, GameManager& gm, UIManager& ui, GameView* vie
       view->RefreshWaveProgress(progress);
     }));
     links.push_back(generator->bossAppeared.Connect([view] { view->ShowBossIncomming(); }));
-    links.push_back(generator->cardsUnlocked.Connect([view] { SetActive(view->cardsButtonIngame, true); }));
-    links.push_back(generator->researchUnlocked.Connect([view] { SetActive(view->researchButtonIngame, true); }));
+    links.push_back(generator->cardsUnlocked.Connect([view] { ui::SetActive(view->cardsButtonIngame, true); }));
+    links.push_back(generator->researchUnlocked.Connect([view] { ui::SetActive(view->researchButtonIngame, true); }));
   }
 
   BattleDirector* director = BattleScene::Director(scene);

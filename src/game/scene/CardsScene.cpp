@@ -27,6 +27,7 @@
 #include "game/ui/home/BottomHomeTab.h"
 #include "game/ui/framework/ClickButtonEffectMenu.h"
 #include "game/ui/battle/GameView.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/framework/UiKit.h"
 #include "game/ui/cards/CardCellController.h"
@@ -62,10 +63,6 @@ constexpr float kTabBarRoom = 1280 - 1150;
 constexpr engine::Vector2 kRowCell{120, 180};
 constexpr engine::Vector2 kInventoryCell{152, 228};
 constexpr int kRowColumns = 5, kInventoryColumns = 4;
-
-void SetActive(GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
 
 Text* LeftLabel(GameObject* parent, const std::string& name, const std::string& text, int size, Color color, bool bold) {
   Text* label = UiKit::Label(parent, name, text, size, color, bold);
@@ -511,9 +508,9 @@ void BuildLevelUpAnimation(engine::Scene& scene, GameObject* card, CardViewInfoP
   auto* anim = card->AddComponent<engine::Animator>();
   engine::Scene* s = &scene;
   GameObject* picture = popUp->cardImage_levelUp->gameObject();
-  anim->AddState({"Idle", 1, true, "", {}, [panel] { SetActive(panel, false); }});
+  anim->AddState({"Idle", 1, true, "", {}, [panel] { ui::SetActive(panel, false); }});
   anim->AddState({"Upgrade", 1.6f, false, "", {{1.5f, [popUp] { popUp->closeUpgradeCardAnimation(); }}}, [s, panel, picture] {
-                    SetActive(panel, true);
+                    ui::SetActive(panel, true);
                     s->tweens().KillTarget(picture);
                     s->tweens()
                         .FromTo(0.4f, 1, 0.45f, [picture](float k) { picture->transform()->localScale = {k, k, 1}; })

@@ -12,6 +12,7 @@
 #include "game/ui/cards/CardViewInfoPopUpController.h"
 #include "game/ui/cards/CardsBuyChestPopUpController.h"
 #include "game/ui/cards/CardsViewController.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/Toast.h"
 #include "game/ui/home/WorldTileController.h"
 #include "game/ui/quests/AchievementCellController.h"
@@ -43,10 +44,6 @@ UIManager* Ui() { return GameManager::instance ? GameManager::instance->uiManage
 
 void CallStep(int step, float delay) {
   if (TutorialController::instance) TutorialController::instance->CallTutorialStep(step, delay);
-}
-
-void SetActive(engine::GameObject* object, bool active) {
-  if (object && object->activeSelf() != active) object->SetActive(active);
 }
 
 // The first row of the attack line among the live rows of the given kind. The list is found again
@@ -94,8 +91,8 @@ void TutorialStep_1_Controller::StartTutorialStep() {
   upgradeClickedCount = 0;
   if (UIManager* ui = Ui(); ui && ui->gameView) {
     GameView* view = ui->gameView;
-    SetActive(view->upgradeTabsHolder, true);
-    SetActive(view->upgradeContentHolder, true);
+    ui::SetActive(view->upgradeTabsHolder, true);
+    ui::SetActive(view->upgradeContentHolder, true);
     if (view->mainBoard) view->mainBoard->ClickAtkTab();
   }
   TutorialStepController::StartTutorialStep();
@@ -109,7 +106,7 @@ void TutorialStep_1_Controller::ExecuteTutorialStep() {
 
 void TutorialStep_2_Controller::StartTutorialStep() {
   timesClicked = 0;
-  if (UIManager* ui = Ui(); ui && ui->gameView) SetActive(ui->gameView->gameSpeedBtn, true);
+  if (UIManager* ui = Ui(); ui && ui->gameView) ui::SetActive(ui->gameView->gameSpeedBtn, true);
   TutorialStepController::StartTutorialStep();
 }
 
@@ -247,12 +244,12 @@ void TutorialStep_12_Controller::ExecuteTutorialStep() {
 }
 
 void TutorialStep_13_Controller::StartTutorialStep() {
-  if (UIManager* ui = Ui(); ui && ui->homeView) SetActive(ui->homeView->achievementsButton, true);
+  if (UIManager* ui = Ui(); ui && ui->homeView) ui::SetActive(ui->homeView->achievementsButton, true);
   TutorialStepController::StartTutorialStep();
 }
 
 void TutorialStep_13_Controller::ExecuteTutorialStep() {
-  if (UIManager* ui = Ui(); ui && ui->homeView) SetActive(ui->homeView->questsPopUp, true);
+  if (UIManager* ui = Ui(); ui && ui->homeView) ui::SetActive(ui->homeView->questsPopUp, true);
   CallStep(14, 1);
   TutorialStepController::ExecuteTutorialStep();
 }
@@ -293,14 +290,14 @@ void TutorialStep_15_Controller::ExecuteTutorialStep() {
 }
 
 void TutorialStep_16_Controller::StartTutorialStep() {
-  if (UIManager* ui = Ui(); ui && ui->homeView) SetActive(ui->homeView->extraGoldBtn, true);
+  if (UIManager* ui = Ui(); ui && ui->homeView) ui::SetActive(ui->homeView->extraGoldBtn, true);
   TutorialStepController::StartTutorialStep();
 }
 
 void TutorialStep_16_Controller::ExecuteTutorialStep() {
   if (UIManager* ui = Ui()) {
-    if (ui->gameView) SetActive(ui->gameView->extraGoldBtn, true);
-    SetActive(ui->battleBonusGoldPopUpInst, true);
+    if (ui->gameView) ui::SetActive(ui->gameView->extraGoldBtn, true);
+    ui::SetActive(ui->battleBonusGoldPopUpInst, true);
   }
   CallStep(17, 1);
   TutorialStepController::ExecuteTutorialStep();
@@ -333,7 +330,7 @@ void TutorialStep_19_Controller::ExecuteTutorialStep() {
 }
 
 void TutorialStep_20_Controller::ExecuteTutorialStep() {
-  if (CardsViewController* cards = Cards()) SetActive(cards->cardsChestPopUp, true);
+  if (CardsViewController* cards = Cards()) ui::SetActive(cards->cardsChestPopUp, true);
   CallStep(21, 1);
   TutorialStepController::ExecuteTutorialStep();
 }

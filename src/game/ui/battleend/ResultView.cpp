@@ -33,6 +33,7 @@
 #include "game/tutorial/TutorialController.h"
 #include "game/ui/battleend/FinishGameMultiplierWheelObjectController.h"
 #include "game/ui/framework/LocalizedLabel.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/UiKit.h"
 #include "game/ui/rewards/ExtraGoldPeriod.h"
 
@@ -40,14 +41,6 @@ using Quorvik::GlobalVars;
 
 namespace {
 constexpr int kTutorialWheelStep = 4;
-
-void SetText(engine::Text* text, const std::string& value) {
-  if (text) text->text = value;
-}
-
-void SetActive(engine::GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
 
 std::string Localized(const char* key, int value) {
   return UiKit::Format(engine::Localization::Get(key), std::to_string(value));
@@ -73,10 +66,10 @@ void ResultView::ShowView() {
   BaseView::ShowView();
   InitView();
   if (TutorialController::tutorialStepReached == kTutorialWheelStep) {
-    SetActive(watchAdIcon, false);
+    ui::SetActive(watchAdIcon, false);
     if (TutorialController::instance) TutorialController::instance->CallTutorialStep(kTutorialWheelStep, 0);
   } else {
-    SetActive(watchAdIcon, true);
+    ui::SetActive(watchAdIcon, true);
   }
 }
 
@@ -96,7 +89,7 @@ void ResultView::InitView() {
   }
   for (FinishGameMultiplierWheelObjectController* zone : wheelZones)
     if (zone) zone->ResetContact();
-  SetActive(particleEffectObj, false);
+  ui::SetActive(particleEffectObj, false);
   arrowAngle = SwingAngle(0);
   PlaceArrow();
 
@@ -105,11 +98,11 @@ void ResultView::InitView() {
   EnemyGenerator* generator = EnemyGenerator::instance;
   const int v = generator ? generator->currentWave : 0;
   const int n = generator ? generator->WaveCount() : 0;
-  SetText(waveProgressTxt, std::to_string(v) + "/" + std::to_string(n));
+  ui::SetText(waveProgressTxt, std::to_string(v) + "/" + std::to_string(n));
   if (waveProgressSlider) waveProgressSlider->SetValue(n > 0 ? std::clamp(static_cast<float>(v) / static_cast<float>(n), 0.0f, 1.0f) : 0);
   const EnemyInWorld* level = generator ? generator->CurrentLevel() : nullptr;
-  SetText(worldIDxt, std::to_string(level ? level->worldID : w + 1));
-  SetText(globalGoldMultiplierTxt, "x" + GlobalVars::floatToString(1, "f1"));
+  ui::SetText(worldIDxt, std::to_string(level ? level->worldID : w + 1));
+  ui::SetText(globalGoldMultiplierTxt, "x" + GlobalVars::floatToString(1, "f1"));
 
   // 3. The battle's end for the dashboards.
   FirebaseController::LogEvent(AnalyticsEvents::GAME_ENDED, AnalyticsEvents::WORLD_LEVEL_REACHED,
@@ -145,12 +138,12 @@ void ResultView::InitView() {
     extra = Numbers::RoundHalfEven(share);
     if (extra > 0) gm->MoreGold(static_cast<float>(extra));
   }
-  SetText(bonusGoldFromAdTxt, "+" + NumberFormat::Amount(extra));
+  ui::SetText(bonusGoldFromAdTxt, "+" + NumberFormat::Amount(extra));
 
   // 8. What the battle earned.
-  SetText(goldValueTxt, NumberFormat::Amount(gm->goldInGame));
-  SetText(gemValueTxt, NumberFormat::Amount(gm->gemsInGame));
-  SetText(crystalValueTxt, NumberFormat::Amount(gm->crystalsInGame));
+  ui::SetText(goldValueTxt, NumberFormat::Amount(gm->goldInGame));
+  ui::SetText(gemValueTxt, NumberFormat::Amount(gm->gemsInGame));
+  ui::SetText(crystalValueTxt, NumberFormat::Amount(gm->crystalsInGame));
 
   // 9. Progress reports.
   if (DailyQuestsController* quests = DailyQuestsController::instance) {
@@ -180,13 +173,13 @@ void ResultView::InitView() {
 // The world shown is the one played, also after a win moved the current world on.
 void ResultView::SetLangText() {
   LocalizedLabel::RefreshAll(gameObject());
-  SetText(info_currentWorldTxt, Localized("GAME_OVER_WORLD", shownWorld + 1));
-  SetText(info_currentWaveTxt, Localized("GAME_OVER_WAVE", shownWave));
-  SetText(info_bestWaveTxt, Localized("GAME_OVER_BEST_WAVE", shownBest));
-  SetText(bestWaveTxt, Localized("GAME_OVER_BEST_WAVE", shownBest));
-  SetText(finishTxt, engine::Localization::Get("LAB_FINISH"));
-  SetText(receivex2RewardTxt, engine::Localization::Get("GO_CLAIM_REWARD"));
-  SetText(claimTxt, engine::Localization::Get("ACHIEVE_CLAIM"));
+  ui::SetText(info_currentWorldTxt, Localized("GAME_OVER_WORLD", shownWorld + 1));
+  ui::SetText(info_currentWaveTxt, Localized("GAME_OVER_WAVE", shownWave));
+  ui::SetText(info_bestWaveTxt, Localized("GAME_OVER_BEST_WAVE", shownBest));
+  ui::SetText(bestWaveTxt, Localized("GAME_OVER_BEST_WAVE", shownBest));
+  ui::SetText(finishTxt, engine::Localization::Get("LAB_FINISH"));
+  ui::SetText(receivex2RewardTxt, engine::Localization::Get("GO_CLAIM_REWARD"));
+  ui::SetText(claimTxt, engine::Localization::Get("ACHIEVE_CLAIM"));
 }
 
 engine::Routine ResultView::RequestInterstitial() {
@@ -233,7 +226,7 @@ void ResultView::PlaceArrow() {
 
 void ResultView::StopArrow() {
   if (wheelArrowAnimator) wheelArrowAnimator->SetEnabled(false);
-  SetActive(particleEffectObj, false);
+  ui::SetActive(particleEffectObj, false);
   StartRoutine(ShowStopEffect());
 }
 

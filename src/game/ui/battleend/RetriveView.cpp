@@ -18,19 +18,12 @@
 #include "game/ui/battle/GameView.h"
 #include "game/ui/battleend/ResultView.h"
 #include "game/ui/framework/LocalizedLabel.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/framework/UiKit.h"
 
 namespace {
 constexpr int kTutorialReviveStep = 3;
-
-void SetText(engine::Text* text, const std::string& value) {
-  if (text) text->text = value;
-}
-
-void SetActive(engine::GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
 
 bool TutorialRevives() { return TutorialController::tutorialStepReached == kTutorialReviveStep; }
 }  // namespace
@@ -46,10 +39,10 @@ void RetriveView::InitView() {
 
 void RetriveView::SetLangText() {
   LocalizedLabel::RefreshAll(gameObject());
-  SetText(deadTxt, engine::Localization::Get("DEAD_RESULT"));
-  SetText(notifyTxt, engine::Localization::Get("REVIVAL_GUIDE"));
-  SetText(continueTxt, engine::Localization::Get("REVIVAL_REFRESH_CONTINUE"));
-  SetText(continueBtnTxt, engine::Localization::Get("REVIVAL_REFRESH_CONTINUE"));
+  ui::SetText(deadTxt, engine::Localization::Get("DEAD_RESULT"));
+  ui::SetText(notifyTxt, engine::Localization::Get("REVIVAL_GUIDE"));
+  ui::SetText(continueTxt, engine::Localization::Get("REVIVAL_REFRESH_CONTINUE"));
+  ui::SetText(continueBtnTxt, engine::Localization::Get("REVIVAL_REFRESH_CONTINUE"));
 }
 
 void RetriveView::RefreshTexts() {
@@ -64,7 +57,7 @@ void RetriveView::RefreshTexts() {
     remainRetriveTxt->text = text;
   }
   const float left = std::max(0.0f, kSecondsToDecide - timeSinceEnabled);
-  SetText(timerTxt, std::to_string(static_cast<int>(left)));
+  ui::SetText(timerTxt, std::to_string(static_cast<int>(left)));
   if (timerRing) timerRing->fillAmount = left / kSecondsToDecide;
 }
 
@@ -75,10 +68,10 @@ void RetriveView::ShowView() {
   RefreshTexts();
   if (TutorialRevives()) {
     // The tutorial revives for free here: no ad marker, no countdown.
-    SetActive(watchAdIcon, false);
+    ui::SetActive(watchAdIcon, false);
     if (TutorialController::instance) TutorialController::instance->CallTutorialStep(kTutorialReviveStep, 0);
   } else {
-    SetActive(watchAdIcon, true);
+    ui::SetActive(watchAdIcon, true);
   }
 }
 

@@ -11,12 +11,7 @@
 #include "game/core/NumberFormat.h"
 #include "game/services/AdsControl.h"
 #include "game/ui/battle/GameView.h"
-
-namespace {
-void SetActive(engine::GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
-}  // namespace
+#include "game/ui/framework/NullSafe.h"
 
 bool RewardBossPopUpController::IsShown() const { return gameObject()->activeInHierarchy(); }
 
@@ -28,7 +23,7 @@ void RewardBossPopUpController::showPopUp() {
     return;
   }
   if (m_Animator) m_Animator->SetBool("Hide", false);
-  SetActive(closeButton, false);
+  ui::SetActive(closeButton, false);
   GameManager* gm = GameManager::instance;
   if (gm) gm->bossPopUpRewardIsShown = true;
   RefreshReward();
@@ -67,7 +62,7 @@ engine::Routine RewardBossPopUpController::Countdown() {
     if (AdsControl::IsShowingAd()) continue;  // the ad came up during this second: it does not count
     secondsPassed += 1;
     RefreshTimer();
-    if (secondsPassed >= secondsBeforeCloseButton) SetActive(closeButton, true);
+    if (secondsPassed >= secondsBeforeCloseButton) ui::SetActive(closeButton, true);
     if (secondsPassed >= secondsBeforeClose) {
       countdown = {};
       hidePopUp();

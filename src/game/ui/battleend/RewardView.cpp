@@ -8,25 +8,20 @@
 #include "game/core/NumberFormat.h"
 #include "game/services/AdsControl.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/home/BottomHomeTab.h"
 
-namespace {
-void SetText(engine::Text* text, const std::string& value) {
-  if (text) text->text = value;
-}
-}  // namespace
-
 void RewardView::InitView() {
-  SetText(coinValueTxt, NumberFormat::Amount(bonusCoinTotal));
-  SetText(gemValueTxt, NumberFormat::Amount(bonusGemTotal));
+  ui::SetText(coinValueTxt, NumberFormat::Amount(bonusCoinTotal));
+  ui::SetText(gemValueTxt, NumberFormat::Amount(bonusGemTotal));
 }
 
 void RewardView::SetLangText() {
-  SetText(rw1Txt, engine::Localization::Get("ACHIEVE_REWARD_TX"));
-  SetText(rw2Txt, engine::Localization::Get("DAILY_GIFT_REWARD_TX"));
-  SetText(claimTxt, engine::Localization::Get("ACHIEVE_CLAIM"));
-  SetText(claimX2Txt, engine::Localization::Get("DAILY_GIFT_CLAIM_VIDEO"));
+  ui::SetText(rw1Txt, engine::Localization::Get("ACHIEVE_REWARD_TX"));
+  ui::SetText(rw2Txt, engine::Localization::Get("DAILY_GIFT_REWARD_TX"));
+  ui::SetText(claimTxt, engine::Localization::Get("ACHIEVE_CLAIM"));
+  ui::SetText(claimX2Txt, engine::Localization::Get("DAILY_GIFT_CLAIM_VIDEO"));
 }
 
 void RewardView::InitValue(int coins, int gems) {

@@ -7,39 +7,31 @@
 #include "game/services/AudioManager.h"
 #include "game/ui/cards/CardLook.h"
 #include "game/ui/cards/CardsViewController.h"
-
-namespace {
-void SetActive(engine::GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
-void SetText(engine::Text* text, const std::string& value) {
-  if (text) text->text = value;
-}
-}  // namespace
+#include "game/ui/framework/NullSafe.h"
 
 void CardCellController::CreateMe(const std::string& name) {
   cardItemName = name;
   gameObject()->name = "CardCell:" + name;
   const CardsData* data = CardsData::instance;
   if (name == kNone || name == kBuyWithDiamonds) {
-    SetActive(emptyCardHolder, true);
-    SetActive(newSlotButton, name == kBuyWithDiamonds);
-    SetActive(cardActiveHolder, false);
+    ui::SetActive(emptyCardHolder, true);
+    ui::SetActive(newSlotButton, name == kBuyWithDiamonds);
+    ui::SetActive(cardActiveHolder, false);
     if (name == kBuyWithDiamonds && data)
-      SetText(newSlotPriceTxt, std::to_string(data->GetUnlockSlotPrice(data->currentCardsSlots)));
+      ui::SetText(newSlotPriceTxt, std::to_string(data->GetUnlockSlotPrice(data->currentCardsSlots)));
     return;
   }
-  SetActive(emptyCardHolder, false);
-  SetActive(newSlotButton, false);
-  SetActive(cardActiveHolder, true);
+  ui::SetActive(emptyCardHolder, false);
+  ui::SetActive(newSlotButton, false);
+  ui::SetActive(cardActiveHolder, true);
   const CardItemModel* card = data ? data->GetCardItemData(name) : nullptr;
   if (!card) return;
   if (cardImage) cardImage->sprite = CardLook::Picture(*card);
-  SetText(cardsNumTxt, CardLook::CopyCounter(*card, *data));
-  SetText(cardStarsTxt, CardLook::LevelCounter(*card, *data));
+  ui::SetText(cardsNumTxt, CardLook::CopyCounter(*card, *data));
+  ui::SetText(cardStarsTxt, CardLook::LevelCounter(*card, *data));
   const bool equipped = data->IsCardInSet(name);
-  SetActive(cardEquippedIcon, equipped);
-  SetActive(cardUnequippedIcon, !equipped);
+  ui::SetActive(cardEquippedIcon, equipped);
+  ui::SetActive(cardUnequippedIcon, !equipped);
 }
 
 void CardCellController::Clicked() {

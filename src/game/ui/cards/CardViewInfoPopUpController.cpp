@@ -16,18 +16,12 @@
 #include "game/services/AudioManager.h"
 #include "game/services/FirebaseController.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/Toast.h"
 #include "game/ui/framework/UiKit.h"
 #include "game/ui/cards/CardLook.h"
 
 namespace {
-void SetActive(engine::GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
-void SetText(engine::Text* text, const std::string& value) {
-  if (text) text->text = value;
-}
-
 std::string ColourTag(engine::Color c) {
   auto byte = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
   char hex[8];
@@ -49,33 +43,33 @@ void CardViewInfoPopUpController::CreateMe(const std::string& _cardName) {
   const std::string type = CardItemModel::TypeName(card->cardType);
   const std::string typeText =
       "<color=#" + ColourTag(Common::GetCardTypeColor(static_cast<int>(card->cardType))) + ">" + type + "</color>";
-  SetText(cardTypeTxt, typeText);
-  SetText(cardType_levelUp_Txt, typeText);
+  ui::SetText(cardTypeTxt, typeText);
+  ui::SetText(cardType_levelUp_Txt, typeText);
   const std::string name = engine::Localization::Get("CARD_NAME_" + cardName);
-  SetText(cardNameTxt, name);
-  SetText(cardName_levelUp_Txt, name);
+  ui::SetText(cardNameTxt, name);
+  ui::SetText(cardName_levelUp_Txt, name);
   const std::string value = data->GetCardValueAsText(card->currentValue, cardName);
   const std::string description = UiKit::Format(engine::Localization::Get("CARD_DES_" + cardName), value);
-  SetText(cardDescriptionTxt, description);
-  SetText(cardDescription_levelUp_Txt, description);
-  SetText(currentUpgradeValTxt, value);
+  ui::SetText(cardDescriptionTxt, description);
+  ui::SetText(cardDescription_levelUp_Txt, description);
+  ui::SetText(currentUpgradeValTxt, value);
   if (card->nextValue != -1)
-    SetText(nextUpgradeValTxt, UiKit::Format(engine::Localization::Get("CARD_INFO_NEXT_POINT"),
+    ui::SetText(nextUpgradeValTxt, UiKit::Format(engine::Localization::Get("CARD_INFO_NEXT_POINT"),
                                              data->GetCardValueAsText(card->nextValue, cardName)));
   else
-    SetText(nextUpgradeValTxt, engine::Localization::Get("MAX"));
+    ui::SetText(nextUpgradeValTxt, engine::Localization::Get("MAX"));
 
   const bool equipped = data->IsCardInSet(cardName);
-  SetText(equipBtnTxt, engine::Localization::Get(equipped ? "UNEQUIP" : "EQUIP"));
-  SetActive(cardEquippedObj, equipped);
-  SetActive(cardUnequippedObj, !equipped);
+  ui::SetText(equipBtnTxt, engine::Localization::Get(equipped ? "UNEQUIP" : "EQUIP"));
+  ui::SetActive(cardEquippedObj, equipped);
+  ui::SetActive(cardUnequippedObj, !equipped);
 
   // The level-up is offered once the copies are there, and never at the highest level.
   const bool canLevelUp = card->cardsCollectedCurrentNum >= data->GetQuantityForMerge() && card->nextValue != -1;
-  SetActive(infoCollectTextObj, !canLevelUp);
-  SetActive(upgradeCardHolder, canLevelUp);
-  SetText(upgradeGemsCostTxt, std::to_string(data->GetLevelUpGemPrice()));
-  SetText(infoCollectTxt, card->nextValue == -1
+  ui::SetActive(infoCollectTextObj, !canLevelUp);
+  ui::SetActive(upgradeCardHolder, canLevelUp);
+  ui::SetText(upgradeGemsCostTxt, std::to_string(data->GetLevelUpGemPrice()));
+  ui::SetText(infoCollectTxt, card->nextValue == -1
                               ? engine::Localization::Get("CARD_INFO_MAX_LEVEL")
                               : UiKit::Format(engine::Localization::Get("CARD_INFO_COLLECT"),
                                               std::to_string(data->GetQuantityForMerge())));
@@ -83,8 +77,8 @@ void CardViewInfoPopUpController::CreateMe(const std::string& _cardName) {
   const std::string picture = CardLook::Picture(*card);
   if (cardImage) cardImage->sprite = picture;
   if (cardImage_levelUp) cardImage_levelUp->sprite = picture;
-  SetText(cardsCollectedNumTxt, CardLook::CopyCounter(*card, *data));
-  SetText(cardLevelNumTxt, CardLook::LevelCounter(*card, *data));
+  ui::SetText(cardsCollectedNumTxt, CardLook::CopyCounter(*card, *data));
+  ui::SetText(cardLevelNumTxt, CardLook::LevelCounter(*card, *data));
 }
 
 void CardViewInfoPopUpController::equipClicked() {

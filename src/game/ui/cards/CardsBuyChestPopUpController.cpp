@@ -10,16 +10,11 @@
 #include "game/core/GlobalVars.h"
 #include "game/services/AudioManager.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/Toast.h"
 #include "game/ui/cards/CardsListPopUpController.h"
 #include "game/ui/cards/CardsOpenChestPopUpController.h"
 #include "game/ui/cards/CardsViewController.h"
-
-namespace {
-void SetActive(engine::GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
-}  // namespace
 
 void CardsBuyChestPopUpController::Start() {
   const CardsData* data = CardsData::instance;
@@ -37,7 +32,7 @@ void CardsBuyChestPopUpController::OnEnable() {
 
 void CardsBuyChestPopUpController::Update() {
   const CardsData* data = CardsData::instance;
-  SetActive(unlockCardsNotificationObj, data && data->CanUnlockCardsLevel());
+  ui::SetActive(unlockCardsNotificationObj, data && data->CanUnlockCardsLevel());
 }
 
 void CardsBuyChestPopUpController::open_1_Chest() {

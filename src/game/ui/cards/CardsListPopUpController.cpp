@@ -13,14 +13,9 @@
 #include "game/cards/CardsData.h"
 #include "game/core/GameManager.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/Toast.h"
 #include "game/ui/cards/CardCell_InListController.h"
-
-namespace {
-void SetActive(engine::GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
-}  // namespace
 
 void CardsListPopUpController::CreateMe() {
   using Status = CardCell_InListController::cardStatus;
@@ -59,16 +54,16 @@ void CardsListPopUpController::CreateMe() {
   if (unlockCardsSlider) unlockCardsSlider->SetValue(progress);
   if (unlockPointsTxt)
     unlockPointsTxt->text = hasNext ? fmt::format("{}/{}", data->cardsToDropUnlockPoints, needed) : std::string();
-  SetActive(unlockCards_ActiveButton, progress == 1);
-  SetActive(unlockCards_InactiveButton, progress != 1);
+  ui::SetActive(unlockCards_ActiveButton, progress == 1);
+  ui::SetActive(unlockCards_InactiveButton, progress != 1);
   if (!hasNext) {
-    SetActive(unlockDescriptionObj, false);
-    SetActive(allUnlockedDescriptionObj, true);
-    SetActive(unlockCards_ActiveButton, false);
-    SetActive(unlockCards_InactiveButton, false);
+    ui::SetActive(unlockDescriptionObj, false);
+    ui::SetActive(allUnlockedDescriptionObj, true);
+    ui::SetActive(unlockCards_ActiveButton, false);
+    ui::SetActive(unlockCards_InactiveButton, false);
   } else {
-    SetActive(unlockDescriptionObj, true);
-    SetActive(allUnlockedDescriptionObj, false);
+    ui::SetActive(unlockDescriptionObj, true);
+    ui::SetActive(allUnlockedDescriptionObj, false);
   }
   if (auto* grid = cardsGrid ? cardsGrid->GetComponent<engine::GridLayoutGroup>() : nullptr) grid->Arrange();
 }
@@ -78,9 +73,9 @@ void CardsListPopUpController::Update() {
   const bool ready = data && data->CanUnlockCardsLevel();
   if (unlockGemsTxt) {
     if (ready) unlockGemsTxt->text = std::to_string(data->GetNextDropLevelUnlockGems());
-    SetActive(unlockGemsTxt->gameObject(), ready);
+    ui::SetActive(unlockGemsTxt->gameObject(), ready);
   }
-  SetActive(unlockCardsNotificationObj, ready);
+  ui::SetActive(unlockCardsNotificationObj, ready);
 }
 
 void CardsListPopUpController::unlockCardsLevelClicked() {
@@ -102,6 +97,6 @@ void CardsListPopUpController::unlockCardsLevelClicked() {
 
 void CardsListPopUpController::closeClicked() {
   AudioManager::Play(&AudioManager::btnClickSfx);
-  SetActive(cardsBuyChestPopUpControllerInst, true);
+  ui::SetActive(cardsBuyChestPopUpControllerInst, true);
   gameObject()->SetActive(false);
 }

@@ -18,15 +18,9 @@
 #include "game/services/AudioManager.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/ui/cards/CardLook.h"
+#include "game/ui/framework/NullSafe.h"
 
 namespace {
-void SetActive(engine::GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
-void SetText(engine::Text* text, const std::string& value) {
-  if (text) text->text = value;
-}
-
 // Collect takes taps only once the reveal is over; until then it shows faded, so it does not look
 // like a button that ignores the player.
 void SetCollectLive(engine::Button* button, bool live) {
@@ -58,8 +52,8 @@ void CardsOpenChestPopUpController::OpenChest(int chestNum, bool isTutorial) {
   }
 
   const bool one = chestNum == 1;
-  SetActive(oneCardHolder, one);
-  SetActive(fiveCardsHolder, !one);
+  ui::SetActive(oneCardHolder, one);
+  ui::SetActive(fiveCardsHolder, !one);
   if (one) {
     FillFace(card_1_1, drawnCards.empty() ? std::string() : drawnCards[0]);
   } else {
@@ -77,24 +71,24 @@ void CardsOpenChestPopUpController::OpenChest(int chestNum, bool isTutorial) {
 void CardsOpenChestPopUpController::FillFace(CardFace& face, const std::string& name) {
   const CardsData* data = CardsData::instance;
   const CardItemModel* card = data && !name.empty() ? data->GetCardItemData(name) : nullptr;
-  SetActive(face.root, card != nullptr);
+  ui::SetActive(face.root, card != nullptr);
   if (!card) return;
   if (face.root) face.root->transform()->localScale = engine::Vector3::one();
   if (face.Image) {
     face.Image->sprite = CardLook::Picture(*card);
-    SetActive(face.Image->gameObject(), false);
+    ui::SetActive(face.Image->gameObject(), false);
   }
   if (face.Back) {
     face.Back->sprite = CardLook::Back(card->cardType);
-    SetActive(face.Back->gameObject(), true);
+    ui::SetActive(face.Back->gameObject(), true);
   }
-  SetText(face.collectedNumTxt, CardLook::CopyCounter(*card, *data));
-  SetText(face.levelNumTxt, CardLook::LevelCounter(*card, *data));
+  ui::SetText(face.collectedNumTxt, CardLook::CopyCounter(*card, *data));
+  ui::SetText(face.levelNumTxt, CardLook::LevelCounter(*card, *data));
   if (face.nameTxt) {
     face.nameTxt->text = engine::Localization::Get("CARD_NAME_" + name);
     face.nameTxt->color = Common::GetCardTypeColor(static_cast<int>(card->cardType));
   }
-  SetActive(face.info, false);
+  ui::SetActive(face.info, false);
 }
 
 CardsOpenChestPopUpController::CardFace* CardsOpenChestPopUpController::Face(int index) {
@@ -118,16 +112,16 @@ engine::Routine CardsOpenChestPopUpController::Flip(CardFace* face) {
   for (float at = 0; at < kFlipTime; at += engine::Time::unscaledDeltaTime) {
     const bool secondHalf = at >= half;
     if (secondHalf && face->Back && face->Back->gameObject()->activeSelf()) {
-      SetActive(face->Back->gameObject(), false);
-      if (face->Image) SetActive(face->Image->gameObject(), true);
+      ui::SetActive(face->Back->gameObject(), false);
+      if (face->Image) ui::SetActive(face->Image->gameObject(), true);
     }
     const float k = secondHalf ? (at - half) / half : 1 - at / half;
     t->localScale = {std::max(k, 0.02f), 1 + 0.08f * (1 - k), 1};
     co_await engine::NextFrame();
   }
-  if (face->Back) SetActive(face->Back->gameObject(), false);
-  if (face->Image) SetActive(face->Image->gameObject(), true);
-  SetActive(face->info, true);
+  if (face->Back) ui::SetActive(face->Back->gameObject(), false);
+  if (face->Image) ui::SetActive(face->Image->gameObject(), true);
+  ui::SetActive(face->info, true);
   t->localScale = engine::Vector3::one();
 }
 

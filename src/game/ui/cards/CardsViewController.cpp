@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/services/AudioManager.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/Toast.h"
 #include "game/ui/framework/LocalizedLabel.h"
 #include "game/ui/cards/CardCellController.h"
@@ -23,10 +24,6 @@
 #include "game/ui/cards/CardsOpenChestPopUpController.h"
 
 namespace {
-void SetActive(engine::GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
-
 void CallTutorialStep(int step, float delay) {
   if (TutorialController::instance) TutorialController::instance->CallTutorialStep(step, delay);
 }
@@ -44,7 +41,7 @@ void CardsViewController::InitView() {
 
 void CardsViewController::Update() {
   const CardsData* data = CardsData::instance;
-  SetActive(unlockCardsNotificationObj, data && data->CanUnlockCardsLevel());
+  ui::SetActive(unlockCardsNotificationObj, data && data->CanUnlockCardsLevel());
 }
 
 void CardsViewController::SetLangText() {
@@ -73,14 +70,14 @@ void CardsViewController::ShowView() {
   Listen();
   GameManager* gm = GameManager::instance;
   const bool overBattle = pausedBattle || (gm && gm->currentState == GAME_STATE::PLAYING);
-  SetActive(closeBtn, overBattle);
+  ui::SetActive(closeBtn, overBattle);
   if (scrollContentRectMask) {
     scrollContentRectMask->left = scrollContentRectMask->top = scrollContentRectMask->right = 0;
     scrollContentRectMask->bottom = overBattle ? 0 : homeBottomInset;
   }
-  SetActive(settingsButton, !overBattle);
+  ui::SetActive(settingsButton, !overBattle);
   if (overBattle) {
-    SetActive(mainMenuResourcesHolder, true);
+    ui::SetActive(mainMenuResourcesHolder, true);
     // Only a running battle is paused here: pausing a pause would keep it paused on closing.
     if (!pausedBattle && gm && gm->currentState == GAME_STATE::PLAYING) {
       gm->PauseGame();
@@ -101,11 +98,11 @@ void CardsViewController::HideView() {
   if (pausedBattle) {
     pausedBattle = false;
     if (gm && gm->currentState == GAME_STATE::PAUSING) {
-      SetActive(mainMenuResourcesHolder, false);
+      ui::SetActive(mainMenuResourcesHolder, false);
       gm->ResumeGame();
     }
   }
-  SetActive(settingsButton, true);
+  ui::SetActive(settingsButton, true);
 }
 
 void CardsViewController::closeClicked() {
@@ -114,10 +111,10 @@ void CardsViewController::closeClicked() {
 }
 
 void CardsViewController::ClosePopUps() {
-  if (cardInfoPopUpControllerInst) SetActive(cardInfoPopUpControllerInst->gameObject(), false);
-  if (cardsOpenChestPopUpControllerInst) SetActive(cardsOpenChestPopUpControllerInst->gameObject(), false);
-  if (cardsListPopUpControllerInst) SetActive(cardsListPopUpControllerInst->gameObject(), false);
-  SetActive(cardsChestPopUp, false);
+  if (cardInfoPopUpControllerInst) ui::SetActive(cardInfoPopUpControllerInst->gameObject(), false);
+  if (cardsOpenChestPopUpControllerInst) ui::SetActive(cardsOpenChestPopUpControllerInst->gameObject(), false);
+  if (cardsListPopUpControllerInst) ui::SetActive(cardsListPopUpControllerInst->gameObject(), false);
+  ui::SetActive(cardsChestPopUp, false);
 }
 
 void CardsViewController::changeCardSetClicked(int setNum) {
@@ -125,8 +122,8 @@ void CardsViewController::changeCardSetClicked(int setNum) {
   if (!data) return;
   if (setNum >= 1 && setNum <= 3)
     for (int i = 0; i < 3; ++i) {
-      SetActive(setOnLooks[static_cast<size_t>(i)], i + 1 == setNum);
-      SetActive(setOffLooks[static_cast<size_t>(i)], i + 1 != setNum);
+      ui::SetActive(setOnLooks[static_cast<size_t>(i)], i + 1 == setNum);
+      ui::SetActive(setOffLooks[static_cast<size_t>(i)], i + 1 != setNum);
     }
   const int before = builds;
   data->ChangeCardSet(setNum);
@@ -162,7 +159,7 @@ void CardsViewController::InitialiseCurrentSetCards() {
   ++builds;
   ClearCells(cardsInSetHolder);
   ClearCells(cardsInInventoryHolder);
-  SetActive(thirdSelector, false);
+  ui::SetActive(thirdSelector, false);
   const CardsData* data = CardsData::instance;
   if (!data || !cardsInSetHolder || !cardsInInventoryHolder) return;
 
@@ -182,7 +179,7 @@ void CardsViewController::InitialiseCurrentSetCards() {
       AddCell(cardsInInventoryHolder, card.cardItemName);
       anyOwned = true;
     }
-  SetActive(noCardsHintObj, !anyOwned);
+  ui::SetActive(noCardsHintObj, !anyOwned);
 
   // The set row stands in the middle of its holder, whatever the number of slots.
   if (auto* row = cardsInSetHolder->GetComponent<engine::GridLayoutGroup>()) {
@@ -204,7 +201,7 @@ void CardsViewController::OpenCardInfoPopUp(const std::string& cardName) {
 
 void CardsViewController::OpenChestPopUp() {
   AudioManager::Play(&AudioManager::btnClickSfx);
-  SetActive(cardsChestPopUp, true);
+  ui::SetActive(cardsChestPopUp, true);
 }
 
 void CardsViewController::BuyCardSlotWithDiamonds() {

@@ -15,6 +15,7 @@
 #include "game/quests/AchievementsController.h"
 #include "game/services/FirebaseController.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/home/BottomHomeTab.h"
 #include "game/ui/home/ScrollRectSnapper.h"
 #include "game/ui/framework/LocalizedLabel.h"
@@ -26,10 +27,6 @@
 
 namespace {
 UIManager* Ui() { return GameManager::instance ? GameManager::instance->uiManager : nullptr; }
-
-void SetActive(engine::GameObject* object, bool active) {
-  if (object && object->activeSelf() != active) object->SetActive(active);
-}
 
 void CallStep(int step) {
   if (TutorialController::instance) TutorialController::instance->CallTutorialStep(step, 0);
@@ -51,12 +48,12 @@ void HomeView::UpdateBattleButton() {
   const GameManager* gm = GameManager::instance;
   int s = SelectedWorld();
   if (s == 0) {
-    SetActive(battleButton, true);
-    SetActive(battleLockedButton, false);
+    ui::SetActive(battleButton, true);
+    ui::SetActive(battleLockedButton, false);
   } else if (gm && s < static_cast<int>(gm->bestWaveList.size())) {
     bool open = gm->bestWaveList[static_cast<size_t>(s - 1)] > 49;
-    SetActive(battleButton, open);
-    SetActive(battleLockedButton, !open);
+    ui::SetActive(battleButton, open);
+    ui::SetActive(battleLockedButton, !open);
   }
 }
 
@@ -133,8 +130,8 @@ void HomeView::ShowView() {
   for (size_t w = 0; w < worldTilesControllerList.size(); ++w)
     if (worldTilesControllerList[w]) worldTilesControllerList[w]->refreshMe(static_cast<int>(w));
   int step = TutorialController::tutorialStepReached;
-  SetActive(achievementsButton, step > 12);
-  SetActive(extraGoldBtn, step > 16);
+  ui::SetActive(achievementsButton, step > 12);
+  ui::SetActive(extraGoldBtn, step > 16);
   UpdateBattleButton();
   FireTutorialHooks();
 }
@@ -149,11 +146,11 @@ void HomeView::FireTutorialHooks() {
     case 11: CallStep(11); break;
     case 12: CallStep(12); break;  // no achievement was ready after the idle reward: one more battle
     case 13:
-      SetActive(achievementsButton, true);
+      ui::SetActive(achievementsButton, true);
       if (SomeAchievementReady()) CallStep(13);
       break;
     case 16:
-      SetActive(extraGoldBtn, true);
+      ui::SetActive(extraGoldBtn, true);
       CallStep(16);
       break;
     case 18: CallStep(18); break;
@@ -164,7 +161,7 @@ void HomeView::FireTutorialHooks() {
 void HomeView::HideView() {
   BaseView::HideView();
   // A pop-up left open would come back with home after a battle or another tab.
-  SetActive(questsPopUp, false);
+  ui::SetActive(questsPopUp, false);
   for (WorldTileController* tile : worldTilesControllerList)
     if (tile) tile->hideMe();
   gameObject()->SetActive(false);

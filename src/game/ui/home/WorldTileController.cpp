@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/UiKit.h"
 #include "game/ui/home/WorldTileImageController.h"
 #include "game/ui/rewards/WavePrizeCellController.h"
@@ -23,9 +24,6 @@ int BestWave(int w) {
   return gm->bestWaveList[static_cast<size_t>(w)];
 }
 
-void SetText(engine::Text* text, const std::string& value) {
-  if (text) text->text = value;
-}
 }  // namespace
 
 std::string WorldTileController::ImageTemplate(int w) {
@@ -54,8 +52,8 @@ void WorldTileController::hideMe() {
 
 void WorldTileController::UpdateTile(int w) {
   worldNum = w;
-  SetText(worldNameTxt, UiKit::Format(engine::Localization::Get("HOME_WORLD"), std::to_string(w + 1)));
-  SetText(bestWaveTxt, UiKit::Format(engine::Localization::Get("ACHIEVE_TITLE_COMPLETE_WAVE"), std::to_string(BestWave(w))));
+  ui::SetText(worldNameTxt, UiKit::Format(engine::Localization::Get("HOME_WORLD"), std::to_string(w + 1)));
+  ui::SetText(bestWaveTxt, UiKit::Format(engine::Localization::Get("ACHIEVE_TITLE_COMPLETE_WAVE"), std::to_string(BestWave(w))));
   showInfoTile();
 }
 
@@ -65,19 +63,19 @@ void WorldTileController::showInfoTile() {
   bool conquered = BestWave(w) >= kConquerWave;
   if (infoTxt) infoTxt->color = conquered ? UiKit::kGold : UiKit::kTextDim;
   if (conquered) {
-    SetText(infoTxt, engine::Localization::Get("HOME_UNLOCK_INFO_CONQUERED"));
+    ui::SetText(infoTxt, engine::Localization::Get("HOME_UNLOCK_INFO_CONQUERED"));
   } else if (w > 0 && BestWave(w - 1) < kConquerWave) {
     locked = true;
-    SetText(infoTxt, engine::Localization::Get("HOME_UNLOCK_INFO_LOCKED"));
-    SetText(worldNameTxt, "");
-    SetText(bestWaveTxt, "");
+    ui::SetText(infoTxt, engine::Localization::Get("HOME_UNLOCK_INFO_LOCKED"));
+    ui::SetText(worldNameTxt, "");
+    ui::SetText(bestWaveTxt, "");
   } else {
-    SetText(infoTxt, engine::Localization::Get("HOME_UNLOCK_INFO"));
+    ui::SetText(infoTxt, engine::Localization::Get("HOME_UNLOCK_INFO"));
   }
   if (worldTile) {
     worldTile->isLocked(locked);
     // The world before this one is world w in the player's numbering (from 1).
-    if (locked) SetText(worldTile->lockedHintTxt, UiKit::Format(engine::Localization::Get("HOME_LOCKED_HINT"), std::to_string(w)));
+    if (locked) ui::SetText(worldTile->lockedHintTxt, UiKit::Format(engine::Localization::Get("HOME_LOCKED_HINT"), std::to_string(w)));
   }
   // The wave-prize path belongs to open worlds only.
   if (waveRewardsHolder) waveRewardsHolder->SetActive(!locked);

@@ -11,14 +11,9 @@
 #include "game/services/AdsControl.h"
 #include "game/services/FirebaseController.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/UiKit.h"
 #include "game/ui/quests/AchievementCellController.h"
-
-namespace {
-void SetActive(engine::GameObject* object, bool active) {
-  if (object && object->activeSelf() != active) object->SetActive(active);
-}
-}  // namespace
 
 void AchievementsMultiplierPopUpController::CreateMe(const AchievementItemModel& achievementItem,
                                                      AchievementCellController* cell) {
@@ -26,23 +21,23 @@ void AchievementsMultiplierPopUpController::CreateMe(const AchievementItemModel&
   achievementID = achievementItem.achievementID;
   achievementLevel = achievementItem.achievementLevel;
   achCell = cell;
-  SetActive(goldRewardHolder, false);
-  SetActive(gemRewardHolder, false);
-  SetActive(crystalRewardHolder, false);
+  ui::SetActive(goldRewardHolder, false);
+  ui::SetActive(gemRewardHolder, false);
+  ui::SetActive(crystalRewardHolder, false);
   for (const auto& [type, amount] : achievementItem.rewardTypesList) {
     const std::string text = NumberFormat::Amount(amount);
     switch (type) {
       case ACHIEVEMENT_REWARD_TYPE::GOLD:
         if (goldRewardTxt) goldRewardTxt->text = text;
-        SetActive(goldRewardHolder, true);
+        ui::SetActive(goldRewardHolder, true);
         break;
       case ACHIEVEMENT_REWARD_TYPE::GEMS:
         if (gemRewardTxt) gemRewardTxt->text = text;
-        SetActive(gemRewardHolder, true);
+        ui::SetActive(gemRewardHolder, true);
         break;
       case ACHIEVEMENT_REWARD_TYPE::CRYSTALS:
         if (crystalRewardTxt) crystalRewardTxt->text = text;
-        SetActive(crystalRewardHolder, true);
+        ui::SetActive(crystalRewardHolder, true);
         break;
       case ACHIEVEMENT_REWARD_TYPE::NONE: break;
     }

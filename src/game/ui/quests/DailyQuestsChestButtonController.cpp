@@ -11,14 +11,9 @@
 #include "game/core/NumberFormat.h"
 #include "game/quests/DailyQuestsController.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/UiKit.h"
 #include "game/ui/quests/DailyQuestsPopUpController.h"
-
-namespace {
-void SetActive(engine::GameObject* object, bool active) {
-  if (object && object->activeSelf() != active) object->SetActive(active);
-}
-}  // namespace
 
 void DailyQuestsChestButtonController::OnEnable() { UpdateChestState(); }
 
@@ -31,9 +26,9 @@ void DailyQuestsChestButtonController::UpdateChestState() {
   const DailyQuestsController* quests = DailyQuestsController::instance;
   using State = DailyQuestsController::ChestState;
   const State state = quests ? quests->GetChestState(chestNum) : State::Idle;
-  SetActive(chestOpenStateObject, state == State::Opened);
-  SetActive(chestIdleStateObject, state == State::Idle);
-  SetActive(chestCompletedStateObject, state == State::Claimable);
+  ui::SetActive(chestOpenStateObject, state == State::Opened);
+  ui::SetActive(chestIdleStateObject, state == State::Idle);
+  ui::SetActive(chestCompletedStateObject, state == State::Claimable);
   if (targetStarsTxt && quests) {
     std::optional<DailyQuestChestReward> reward = quests->GetChestReward(chestNum);
     targetStarsTxt->text = reward ? NumberFormat::Amount(reward->targetStars) : "";
@@ -74,7 +69,7 @@ void DailyQuestsChestButtonController::showChestInfoBubble() {
   chestInfoBubbleObject->SetActive(show);
 }
 
-void DailyQuestsChestButtonController::hideChestInfoBubble() { SetActive(chestInfoBubbleObject, false); }
+void DailyQuestsChestButtonController::hideChestInfoBubble() { ui::SetActive(chestInfoBubbleObject, false); }
 
 void DailyQuestsChestButtonController::openChest() {
   DailyQuestsController* quests = DailyQuestsController::instance;

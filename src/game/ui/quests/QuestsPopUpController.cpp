@@ -3,11 +3,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/ui/framework/NullSafe.h"
 
 namespace {
-void SetActive(engine::GameObject* object, bool active) {
-  if (object && object->activeSelf() != active) object->SetActive(active);
-}
 void CallStep(int step) {
   if (TutorialController::instance) TutorialController::instance->CallTutorialStep(step, 0);
 }
@@ -27,12 +25,12 @@ void QuestsPopUpController::OnClickAchievementsTab() { ShowTab(Tab::Achievements
 void QuestsPopUpController::ShowTab(Tab tab) {
   currentTab = tab;
   const bool daily = tab == Tab::DailyQuests;
-  SetActive(dailyQuestsActiveTabBtn, daily);
-  SetActive(dailyQuestsInActiveTabBtn, !daily);
-  SetActive(achievementsActiveTabBtn, !daily);
-  SetActive(achievementsInActiveTabBtn, daily);
-  SetActive(achievementHolder, !daily);
-  SetActive(dailyQuestsHolder, daily);
+  ui::SetActive(dailyQuestsActiveTabBtn, daily);
+  ui::SetActive(dailyQuestsInActiveTabBtn, !daily);
+  ui::SetActive(achievementsActiveTabBtn, !daily);
+  ui::SetActive(achievementsInActiveTabBtn, daily);
+  ui::SetActive(achievementHolder, !daily);
+  ui::SetActive(dailyQuestsHolder, daily);
 }
 
 void QuestsPopUpController::OnClickClose() {

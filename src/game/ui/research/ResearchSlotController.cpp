@@ -15,53 +15,48 @@
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/AudioManager.h"
 #include "game/services/FirebaseController.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/UiKit.h"
 #include "game/ui/research/ResearchViewController.h"
 
 namespace {
 constexpr const char* kZeroTimer = "00:00:00";
 
-void SetText(engine::Text* text, const std::string& value) {
-  if (text && text->text != value) text->text = value;
-}
-void SetActive(engine::GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
 }  // namespace
 
 void ResearchSlotController::createMe(bool isLocked, int _slotNum) {
   slotNum = _slotNum;
   const std::string caption = "Slot " + std::to_string(slotNum);
-  SetText(slotNameTxt_Unlocked, caption);
-  SetText(slotNameTxt_Locked, caption);
-  SetActive(lockedSlot, isLocked);
-  SetActive(unlockedSlot, !isLocked);
+  ui::SetText(slotNameTxt_Unlocked, caption);
+  ui::SetText(slotNameTxt_Locked, caption);
+  ui::SetActive(lockedSlot, isLocked);
+  ui::SetActive(unlockedSlot, !isLocked);
   if (isLocked && ResearchLabData::instance)
-    SetText(buySlotGemsTxt, Quorvik::GlobalVars::floatToString(static_cast<float>(ResearchLabData::instance->getSlotUnlockCost())));
+    ui::SetText(buySlotGemsTxt, Quorvik::GlobalVars::floatToString(static_cast<float>(ResearchLabData::instance->getSlotUnlockCost())));
 }
 
 void ResearchSlotController::startTimer(const std::string& _timerForItemName) {
   timerForItemName = _timerForItemName;
   const ResearchLabData* lab = ResearchLabData::instance;
   const ResearchLabItemModel* item = lab ? lab->getResearchItemByName(timerForItemName) : nullptr;
-  SetText(researchItemNameTxt, engine::Localization::Get("LAB_" + timerForItemName));
+  ui::SetText(researchItemNameTxt, engine::Localization::Get("LAB_" + timerForItemName));
   if (item) {
-    SetText(researchCurrentLevelTxt, ResearchLabData::getResearchValueAsText(item->currentValue, timerForItemName));
-    SetText(researchNextLevelTxt, item->IsComplete() ? std::string()
+    ui::SetText(researchCurrentLevelTxt, ResearchLabData::getResearchValueAsText(item->currentValue, timerForItemName));
+    ui::SetText(researchNextLevelTxt, item->IsComplete() ? std::string()
                                                      : ResearchLabData::getResearchValueAsText(item->nextValue, timerForItemName));
   }
   if (researchIcon) {
     const std::string sprite = "Sprites/ResearchIcons/" + timerForItemName;
     if (UiKit::HasSprite(sprite)) researchIcon->sprite = sprite;
   }
-  SetActive(watchAdButton, AdsControl::instance != nullptr);
+  ui::SetActive(watchAdButton, AdsControl::instance != nullptr);
   StopRoutine(countdown);
   if (gameObject()->activeInHierarchy()) countdown = StartRoutine(Countdown());
 }
 
 void ResearchSlotController::stopTimer() {
   StopRoutine(countdown);
-  SetText(timerTxt, kZeroTimer);
+  ui::SetText(timerTxt, kZeroTimer);
   SetResearching(false);
   if (timerFillImage) timerFillImage->fillAmount = 0;
 }
@@ -77,14 +72,14 @@ bool ResearchSlotController::ShowTimeLeft(float total) {
   }
   const auto left = static_cast<float>(total - elapsed);
   if (timerFillImage) timerFillImage->fillAmount = total > 0 ? static_cast<float>(elapsed / total) : 1.0f;
-  SetText(watchAdToReduceTimerTxt, AdCaption(left));
+  ui::SetText(watchAdToReduceTimerTxt, AdCaption(left));
   if (left <= 0) {
     if (timerFillImage) timerFillImage->fillAmount = 1;
-    SetText(timerTxt, kZeroTimer);
+    ui::SetText(timerTxt, kZeroTimer);
     SetResearching(false);
     return false;
   }
-  SetText(timerTxt, Quorvik::GlobalVars::minutesToTimer(left));
+  ui::SetText(timerTxt, Quorvik::GlobalVars::minutesToTimer(left));
   return true;
 }
 

@@ -8,17 +8,9 @@
 #include "game/core/GlobalVars.h"
 #include "game/research/ResearchLabData.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/UiKit.h"
 #include "game/ui/research/ResearchViewController.h"
-
-namespace {
-void SetText(engine::Text* text, const std::string& value) {
-  if (text && text->text != value) text->text = value;
-}
-void SetActive(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
-}  // namespace
 
 void ResearchUpgradeItemController::OnEnable() {
   if (isCreated) showInfo();
@@ -35,35 +27,35 @@ void ResearchUpgradeItemController::createMe(ResearchLabItemModel* _item) {
 }
 
 void ResearchUpgradeItemController::SetLangText() {
-  if (item) SetText(researchNameTxt, engine::Localization::Get("LAB_" + item->researchItemName));
+  if (item) ui::SetText(researchNameTxt, engine::Localization::Get("LAB_" + item->researchItemName));
 }
 
 void ResearchUpgradeItemController::showInfo() {
   if (!item) return;
   const std::string& name = item->researchItemName;
-  SetText(researchCurrentValueTxt, ResearchLabData::getResearchValueAsText(item->currentValue, name));
+  ui::SetText(researchCurrentValueTxt, ResearchLabData::getResearchValueAsText(item->currentValue, name));
   if (item->IsComplete()) {
-    SetText(researchNextValueTxt, "");
-    SetText(researchTimerTxt, "00:00:00");
-    SetText(researchCrystalsCostTxt, "MAX");
-    SetActive(maxLevelObj, true);
-    SetActive(nextValueArrow, false);
+    ui::SetText(researchNextValueTxt, "");
+    ui::SetText(researchTimerTxt, "00:00:00");
+    ui::SetText(researchCrystalsCostTxt, "MAX");
+    ui::SetActive(maxLevelObj, true);
+    ui::SetActive(nextValueArrow, false);
     if (buyButtonBackground) buyButtonBackground->sprite = grayButtonSprite;
     shownFace = 0;
     return;
   }
-  SetText(researchNextValueTxt, ResearchLabData::getResearchValueAsText(item->nextValue, name));
-  SetText(researchCrystalsCostTxt, Quorvik::GlobalVars::floatToString(item->researchItemCrystalsCost));
-  SetText(researchTimerTxt, Quorvik::GlobalVars::minutesToTimer(item->researchItemTime));
-  SetActive(maxLevelObj, false);
-  SetActive(nextValueArrow, true);
+  ui::SetText(researchNextValueTxt, ResearchLabData::getResearchValueAsText(item->nextValue, name));
+  ui::SetText(researchCrystalsCostTxt, Quorvik::GlobalVars::floatToString(item->researchItemCrystalsCost));
+  ui::SetText(researchTimerTxt, Quorvik::GlobalVars::minutesToTimer(item->researchItemTime));
+  ui::SetActive(maxLevelObj, false);
+  ui::SetActive(nextValueArrow, true);
 }
 
 bool ResearchUpgradeItemController::ShowsBuyable() const { return shownFace == 1; }
 
 void ResearchUpgradeItemController::ApplyResearchingLook(bool researching) {
-  for (engine::GameObject* o : hideWhileResearchingObjs) SetActive(o, !researching);
-  for (engine::GameObject* o : showWhileResearchingObjs) SetActive(o, researching);
+  for (engine::GameObject* o : hideWhileResearchingObjs) ui::SetActive(o, !researching);
+  for (engine::GameObject* o : showWhileResearchingObjs) ui::SetActive(o, researching);
 }
 
 void ResearchUpgradeItemController::Update() {

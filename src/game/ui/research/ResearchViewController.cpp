@@ -19,6 +19,7 @@
 #include "game/services/AudioManager.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/ui/battle/GameView.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/Toast.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/framework/UiKit.h"
@@ -27,10 +28,6 @@
 
 namespace {
 constexpr double kSlotPurchaseGuard = 0.5;  // real seconds
-
-void SetActive(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
 
 engine::GameObject* HomeCurrencyBar() {
   const GameManager* gm = GameManager::instance;
@@ -99,7 +96,7 @@ void ResearchViewController::LayoutList() {
       for (engine::Transform* child : holder->transform()->children())
         if (child->gameObject()->activeSelf() && !child->gameObject()->isDestroyed()) rows.push_back(child->gameObject());
     // A section without items (a trimmed resource file) leaves no empty heading behind.
-    SetActive(header, !rows.empty());
+    ui::SetActive(header, !rows.empty());
     if (rows.empty()) continue;
     if (header) {
       UiKit::At(header, 0, y, width, headerHeight);
@@ -216,23 +213,23 @@ void ResearchViewController::ShowView() {
 
   GameManager* gm = GameManager::instance;
   if (gm && gm->currentState == GAME_STATE::PLAYING) {
-    SetActive(closeBtn, true);
+    ui::SetActive(closeBtn, true);
     if (scrollContentRectMask) scrollContentRectMask->left = scrollContentRectMask->top = scrollContentRectMask->right =
         scrollContentRectMask->bottom = 0;
-    SetActive(settingsButton, false);
-    SetActive(HomeCurrencyBar(), true);
+    ui::SetActive(settingsButton, false);
+    ui::SetActive(HomeCurrencyBar(), true);
     // Only a running battle is held: holding a pause would leave the battle paused on closing.
     if (!pausedBattle) {
       gm->PauseGame();
       pausedBattle = true;
     }
   } else {
-    SetActive(closeBtn, false);
+    ui::SetActive(closeBtn, false);
     if (scrollContentRectMask) {
       scrollContentRectMask->left = scrollContentRectMask->top = scrollContentRectMask->right = 0;
       scrollContentRectMask->bottom = pausedBattle ? 0 : homeBottomRoom;
     }
-    SetActive(settingsButton, true);
+    ui::SetActive(settingsButton, true);
   }
   LayoutList();
 
@@ -247,11 +244,11 @@ void ResearchViewController::HideView() {
   if (pausedBattle) {
     pausedBattle = false;
     if (gm && gm->currentState == GAME_STATE::PAUSING) {
-      SetActive(HomeCurrencyBar(), false);
+      ui::SetActive(HomeCurrencyBar(), false);
       gm->ResumeGame();
     }
   }
-  SetActive(settingsButton, true);
+  ui::SetActive(settingsButton, true);
 }
 
 void ResearchViewController::closeClicked() {

@@ -12,13 +12,8 @@
 #include "game/services/AudioManager.h"
 #include "game/services/FirebaseController.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/rewards/ExtraGoldPeriod.h"
-
-namespace {
-void SetActive(engine::GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
-}  // namespace
 
 void BattleBonusGoldPopUpController::Awake() {
   if (instance && instance != this) {
@@ -47,8 +42,8 @@ void BattleBonusGoldPopUpController::Update() { Refresh(); }
 void BattleBonusGoldPopUpController::Refresh() {
   GameManager* gm = GameManager::instance;
   const int left = gm ? ExtraGoldPeriod::SecondsLeft(*gm) : 0;
-  SetActive(watchAdBtnHolder, left <= 0);
-  SetActive(boostedHolder, left > 0);
+  ui::SetActive(watchAdBtnHolder, left <= 0);
+  ui::SetActive(boostedHolder, left > 0);
   if (left > 0 && boostedGoldTimerTxt) boostedGoldTimerTxt->text = Common::ConvertTimerHour(static_cast<float>(left));
 }
 

@@ -5,12 +5,10 @@
 #include "engine/ui/Text.h"
 #include "game/core/Common.h"
 #include "game/core/GameManager.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/rewards/ExtraGoldPeriod.h"
 
 namespace {
-void SetActive(engine::GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
 engine::GameObject* ParentOf(engine::Text* text) { return text ? text->gameObject()->parent() : nullptr; }
 }  // namespace
 
@@ -18,8 +16,8 @@ void ExtraGoldButtonInGameController::Update() {
   GameManager* gm = GameManager::instance;
   const int left = gm ? ExtraGoldPeriod::SecondsLeft(*gm) : 0;
   const bool running = left > 0;
-  SetActive(notificationObj, !running);
+  ui::SetActive(notificationObj, !running);
   if (multiplierTxt) multiplierTxt->text = running ? multiplierStr : engine::Localization::Get("EXTRA_GOLD");
-  SetActive(ParentOf(extraGoldTimerTxt), running);
+  ui::SetActive(ParentOf(extraGoldTimerTxt), running);
   if (running && extraGoldTimerTxt) extraGoldTimerTxt->text = Common::ConvertTimerHour(static_cast<float>(left));
 }

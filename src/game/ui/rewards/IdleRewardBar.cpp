@@ -12,13 +12,10 @@
 #include "game/core/NumberFormat.h"
 #include "game/core/StoredValues.h"
 #include "game/services/FirebaseController.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/rewards/RewardClock.h"
 
 namespace {
-void SetText(engine::Text* text, const std::string& value) {
-  if (text) text->text = value;
-}
-
 float GoldOffer() {
   GameManager* gm = GameManager::instance;
   return gm ? gm->CalculateGoldOffer(Common::HOME_TIMER_GOLD_ATTACK_COUNTER) : 0;
@@ -67,28 +64,28 @@ void IdleRewardBar::Refresh(engine::UtcTime now) {
   if (!full) {
     // A clock set back before the start shows the whole time still to go, never more.
     const double left = Common::CLAIM_TIMER - std::max(0.0, elapsed);
-    SetText(rwTimerTxt, Common::ConvertTimerHour(static_cast<float>(left)));
+    ui::SetText(rwTimerTxt, Common::ConvertTimerHour(static_cast<float>(left)));
   }
 }
 
 void IdleRewardBar::ShowAmounts() {
-  SetText(goldTxt, NumberFormat::Amount(currentGoldClaim));
-  SetText(gemsTxt, NumberFormat::Amount(currentGemsClaim));
-  SetText(crystalsTxt, NumberFormat::Amount(currentCrystalsClaim));
+  ui::SetText(goldTxt, NumberFormat::Amount(currentGoldClaim));
+  ui::SetText(gemsTxt, NumberFormat::Amount(currentGemsClaim));
+  ui::SetText(crystalsTxt, NumberFormat::Amount(currentCrystalsClaim));
 }
 
 void IdleRewardBar::ShowFull(bool full) {
   isFull = full;
   if (full) {
-    SetText(rwTimerTxt, engine::Localization::Get("FULL"));
-    SetText(claimTxt, engine::Localization::Get("IDLE_BAR_FULL"));
+    ui::SetText(rwTimerTxt, engine::Localization::Get("FULL"));
+    ui::SetText(claimTxt, engine::Localization::Get("IDLE_BAR_FULL"));
   } else {
-    SetText(claimTxt, "");
+    ui::SetText(claimTxt, "");
   }
 }
 
 void IdleRewardBar::SetLangText() {
-  SetText(claimTxt, "");
+  ui::SetText(claimTxt, "");
   if (isFull) ShowFull(true);
 }
 

@@ -7,15 +7,10 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/rewards/WavePrizes.h"
 #include "game/ui/rewards/WavesRewardsPopUpController.h"
-
-namespace {
-void SetActive(engine::GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
-}  // namespace
 
 void WavePrizeCellController::createMe(int w, int v, WorldTileController* tile) {
   worldNum = w;
@@ -27,8 +22,8 @@ void WavePrizeCellController::createMe(int w, int v, WorldTileController* tile) 
   const bool prize = gm && WavePrizes::Gold(*gm, w, v).has_value();
   const bool collected = prize && WavePrizes::IsCollected(*gm, w, v);
   if (completedLevelBackground) completedLevelBackground->SetEnabled(reached);
-  SetActive(prizeAvailableObject, prize && !collected);
-  SetActive(collectedObject, collected);
+  ui::SetActive(prizeAvailableObject, prize && !collected);
+  ui::SetActive(collectedObject, collected);
   if (pathLinkLit) pathLinkLit->SetEnabled(reached);
 }
 

@@ -11,15 +11,10 @@
 #include "game/services/AudioManager.h"
 #include "game/services/FirebaseController.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/Toast.h"
 #include "game/ui/framework/UiKit.h"
 #include "game/ui/rewards/WavePrizes.h"
-
-namespace {
-void SetText(engine::Text* text, const std::string& value) {
-  if (text) text->text = value;
-}
-}  // namespace
 
 void WavesRewardsPopUpController::createMe(int w, int v, WorldTileController* tile) {
   worldNum = w;
@@ -27,15 +22,15 @@ void WavesRewardsPopUpController::createMe(int w, int v, WorldTileController* ti
   worldTileController = tile;
   const GameManager* gm = GameManager::instance;
   const float gold = gm ? WavePrizes::Gold(*gm, w, v).value_or(0) : 0;
-  SetText(titleTxt, UiKit::Format(engine::Localization::Get("WAVE_PRIZE_TITLE"), std::to_string(v)));
-  SetText(prizeTxt, NumberFormat::Amount(gold));
-  SetText(doubledPrizeTxt, NumberFormat::Amount(gold * 2));
+  ui::SetText(titleTxt, UiKit::Format(engine::Localization::Get("WAVE_PRIZE_TITLE"), std::to_string(v)));
+  ui::SetText(prizeTxt, NumberFormat::Amount(gold));
+  ui::SetText(doubledPrizeTxt, NumberFormat::Amount(gold * 2));
   const int step = TutorialController::tutorialStepReached;
   const bool tutorialPrize = (step == 9 || step == 10) && v == 3 && w == 0 && gm && !gm->bestWaveList.empty() &&
                              gm->bestWaveList[0] > 2 && TutorialController::instance;
   // The tutorial's doubled prize (step 9 opens this pop-up for step 10) costs nothing, and its
   // button says so.
-  SetText(diamondsTxt, tutorialPrize ? engine::Localization::Get("WAVE_PRIZE_FREE")
+  ui::SetText(diamondsTxt, tutorialPrize ? engine::Localization::Get("WAVE_PRIZE_FREE")
                                      : UiKit::Format(engine::Localization::Get("WAVE_PRIZE_USE"),
                                                      std::to_string(gm ? WavePrizes::GemPrice(*gm, w) : 0)));
   if (tutorialPrize && step == 10) TutorialController::instance->CallTutorialStep(10, 0);

@@ -16,14 +16,11 @@
 #include "game/services/AudioManager.h"
 #include "game/ui/battleend/ResultView.h"
 #include "game/ui/framework/LocalizedLabel.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/settings/SettingLanguages.h"
 
 namespace {
-void SetActive(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
-
 // Volumes in whole percents: a finger cannot aim finer, and a stored 0.5 stays 0.5.
 float Percent(float value) { return std::round(value * 100) / 100; }
 
@@ -54,10 +51,10 @@ void SettingView::ShowSettings() {
   if (musicSlider) musicSlider->SetValue(audio->MusicVolume());
   if (soundSlider) soundSlider->SetValue(audio->SoundVolume());
   showingSettings = false;
-  SetActive(virOn, audio->isVibration);
-  SetActive(virOff, !audio->isVibration);
-  SetActive(alarmOn, audio->isAlarm);
-  SetActive(alarmOff, !audio->isAlarm);
+  ui::SetActive(virOn, audio->isVibration);
+  ui::SetActive(virOff, !audio->isVibration);
+  ui::SetActive(alarmOn, audio->isAlarm);
+  ui::SetActive(alarmOff, !audio->isAlarm);
 }
 
 void SettingView::Update() {

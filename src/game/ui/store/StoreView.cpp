@@ -18,15 +18,12 @@
 #include "game/ui/battle/GameView.h"
 #include "game/ui/battleend/RewardView.h"
 #include "game/ui/framework/LocalizedLabel.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/Toast.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/store/FreeGemsTimer.h"
 
 namespace {
-void SetActive(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
-
 void SetText(engine::Text* text, const std::string& key) {
   if (text) text->text = engine::Localization::Get(key);
 }
@@ -57,21 +54,21 @@ void StoreView::LoadStart() {
 }
 
 void StoreView::ActiveTimer() {
-  SetActive(freeGemsNotification, false);
+  ui::SetActive(freeGemsNotification, false);
   activeTimer = true;
   const double left = FreeGemsTimer::SecondsLeft(lastTimeGemRewardStarted, engine::Clock::UtcNow());
   timer = static_cast<float>(Common::REWARD_TIMER - left);
-  if (retriveTimerTxt) SetActive(retriveTimerTxt->gameObject()->parent(), true);
+  if (retriveTimerTxt) ui::SetActive(retriveTimerTxt->gameObject()->parent(), true);
   ShowRemaining(left);
-  SetActive(moreGemBtn, false);
+  ui::SetActive(moreGemBtn, false);
 }
 
 void StoreView::DisableTimer() {
-  SetActive(freeGemsNotification, true);
+  ui::SetActive(freeGemsNotification, true);
   activeTimer = false;
   timer = 0;
-  if (retriveTimerTxt) SetActive(retriveTimerTxt->gameObject()->parent(), false);
-  SetActive(moreGemBtn, true);
+  if (retriveTimerTxt) ui::SetActive(retriveTimerTxt->gameObject()->parent(), false);
+  ui::SetActive(moreGemBtn, true);
 }
 
 void StoreView::ShowRemaining(double seconds) {
@@ -89,7 +86,7 @@ void StoreView::Update() {
   }
   timer = static_cast<float>(left);
   ShowRemaining(left);
-  SetActive(freeGemsNotification, false);
+  ui::SetActive(freeGemsNotification, false);
 }
 
 void StoreView::SetLangText() {
@@ -120,7 +117,7 @@ void StoreView::GetFreeGemsCB() {
   // The gems and the start of the next wait are one purchase: both are kept or neither.
   engine::Prefs::Transaction transaction;
   if (gm) gm->MoreGems(kFreeGems);
-  SetActive(moreGemBtn, false);
+  ui::SetActive(moreGemBtn, false);
   lastTimeGemRewardStarted = FreeGemsTimer::StoreStart(now);
   SaveTimer();
   transaction.Commit();
@@ -170,19 +167,19 @@ void StoreView::ShowView() {
   GameManager* gm = GameManager::instance;
   const GAME_STATE state = gm ? gm->currentState : GAME_STATE::HOME_MENU;
   if (state == GAME_STATE::PLAYING || state == GAME_STATE::PAUSING) {
-    SetActive(closeBtn, true);
+    ui::SetActive(closeBtn, true);
     SetInsets(scrollContentRectMask, 0);
-    SetActive(settingsButton, false);
-    SetActive(HomeCurrencyBar(), true);
+    ui::SetActive(settingsButton, false);
+    ui::SetActive(HomeCurrencyBar(), true);
     // Only a running battle is held: holding a pause would leave the battle paused on closing.
     if (state == GAME_STATE::PLAYING && !pausedBattle) {
       gm->PauseGame();
       pausedBattle = true;
     }
   } else {
-    SetActive(closeBtn, false);
+    ui::SetActive(closeBtn, false);
     SetInsets(scrollContentRectMask, homeBottomRoom);
-    SetActive(settingsButton, true);
+    ui::SetActive(settingsButton, true);
   }
 }
 
@@ -193,11 +190,11 @@ void StoreView::HideView() {
     pausedBattle = false;
     GameManager* gm = GameManager::instance;
     if (gm && gm->currentState == GAME_STATE::PAUSING) {
-      SetActive(HomeCurrencyBar(), false);
+      ui::SetActive(HomeCurrencyBar(), false);
       gm->ResumeGame();
     }
   }
-  SetActive(settingsButton, true);
+  ui::SetActive(settingsButton, true);
 }
 
 void StoreView::closeClicked() {

@@ -9,13 +9,8 @@
 #include "game/core/GameManager.h"
 #include "engine/prefs/Prefs.h"
 #include "game/ui/battle/GameView.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/home/BottomHomeTab.h"
-
-namespace {
-void SetActive(engine::GameObject* object, bool active) {
-  if (object && object->activeSelf() != active) object->SetActive(active);
-}
-}  // namespace
 
 void TutView::InitView() { SetLangText(); }
 
@@ -26,8 +21,8 @@ void TutView::SetLangText() {
 
 void TutView::Fill(bool withDialog, const char* key, int hand) {
   bodyKey = key;
-  SetActive(dialog, withDialog);
-  for (size_t i = 0; i < hands.size(); ++i) SetActive(hands[i], static_cast<int>(i) + 1 == hand);
+  ui::SetActive(dialog, withDialog);
+  for (size_t i = 0; i < hands.size(); ++i) ui::SetActive(hands[i], static_cast<int>(i) + 1 == hand);
   SetLangText();
 }
 
@@ -70,7 +65,7 @@ engine::Routine TutView::ShowFor(int hint, float delay, bool withDialog, const c
 
 void TutView::ListenTo(GameManager& gm, BottomHomeTab& tabs, GameView* battleScreen) {
   links.push_back(gm.backHome.Connect([this, battleScreen] {
-    if (finishTut[0] == 1 && battleScreen) SetActive(battleScreen->settingBtn, true);
+    if (finishTut[0] == 1 && battleScreen) ui::SetActive(battleScreen->settingBtn, true);
     if (finishTut[2] == 0) ShowTut3();
   }));
   links.push_back(tabs.tabChosen.Connect([this](BottomTab tab) {

@@ -6,16 +6,11 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/ConfigRecords.h"
 #include "game/core/GameManager.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/home/BottomHomeTab.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/battle/UpgradeItem.h"
 #include "game/upgrades/FactoryTiers.h"
-
-namespace {
-void SetActive(engine::GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
-}  // namespace
 
 void CheckFactoryNotificationController::Update() {
   const GameManager* gm = GameManager::instance;
@@ -25,8 +20,8 @@ void CheckFactoryNotificationController::Update() {
   timePassed += engine::Time::deltaTime;
   if (timePassed < kCheckInterval) return;
   timePassed = 0;
-  SetActive(notificationObj, false);
-  if (SomethingAffordable()) SetActive(notificationObj, true);
+  ui::SetActive(notificationObj, false);
+  if (SomethingAffordable()) ui::SetActive(notificationObj, true);
 }
 
 bool CheckFactoryNotificationController::SomethingAffordable() const {

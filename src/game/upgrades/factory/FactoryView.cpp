@@ -22,6 +22,7 @@
 #include "game/tutorial/TutorialController.h"
 #include "game/ui/battle/UpgradeItem.h"
 #include "game/ui/framework/LocalizedLabel.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/Toast.h"
 #include "game/ui/framework/UiKit.h"
 #include "game/upgrades/DataManager.h"
@@ -29,14 +30,6 @@
 
 namespace {
 constexpr const char* kIconFolder = "Sprites/UpgradeIcons/";
-
-void SetActive(engine::GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
-
-void SetText(engine::Text* text, const std::string& value) {
-  if (text) text->text = value;
-}
 
 std::string Replace(std::string text, const std::string& placeholder, const std::string& value) {
   for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
@@ -83,7 +76,7 @@ void FactoryView::InitView() {
 }
 
 void FactoryView::SetLangText() {
-  SetText(factoryTxt, engine::Localization::Get("TAB_FACTORY"));
+  ui::SetText(factoryTxt, engine::Localization::Get("TAB_FACTORY"));
   LocalizedLabel::RefreshAll(gameObject());
 }
 
@@ -159,10 +152,10 @@ void FactoryView::UpdateTextInBar() {
     turret->UpdateHP();
     turret->UpdateAttack();
   }
-  SetText(attackValueTxt, GlobalVars::floatToString(turret ? turret->attack : 0.0f, "F2"));
-  SetText(hpValueTxt, GlobalVars::floatToString(turret ? turret->HPMax : 0.0f, "F2"));
+  ui::SetText(attackValueTxt, GlobalVars::floatToString(turret ? turret->attack : 0.0f, "F2"));
+  ui::SetText(hpValueTxt, GlobalVars::floatToString(turret ? turret->HPMax : 0.0f, "F2"));
   const double speed = gm && gm->dataManager ? gm->dataManager->GetValue(UpgradeItemModel::TYPE::ATK, 2) : 0.0;
-  SetText(attackSpeedValueTxt, GlobalVars::floatToString(static_cast<float>(speed), "F2"));
+  ui::SetText(attackSpeedValueTxt, GlobalVars::floatToString(static_cast<float>(speed), "F2"));
 }
 
 void FactoryView::ShowUnlockAtk() { ShowUnlock(Tab::ATTACK); }
@@ -176,10 +169,10 @@ void FactoryView::ShowUnlock(Tab tab) {
   if (!tier) return;
   UnlockTexts parts = Unlocking(tab);
   const std::string k = tier->attSet.empty() ? std::string() : tier->attSet.front();
-  SetText(parts.name, engine::Localization::Get(k + "_SET_NAME"));
-  SetText(parts.des, engine::Localization::Get(k + "_SET_DES"));
-  SetText(parts.price, NumberFormat::Amount(tier->unlockPrice));
-  SetText(parts.button, engine::Localization::Get("UNLOCK"));
+  ui::SetText(parts.name, engine::Localization::Get(k + "_SET_NAME"));
+  ui::SetText(parts.des, engine::Localization::Get(k + "_SET_DES"));
+  ui::SetText(parts.price, NumberFormat::Amount(tier->unlockPrice));
+  ui::SetText(parts.button, engine::Localization::Get("UNLOCK"));
 
   UnlockPanelParts& panel = *parts.panel;
   if (panel.tierTxt) {
@@ -192,7 +185,7 @@ void FactoryView::ShowUnlock(Tab tab) {
     engine::GameObject* preview = panel.previewSlots[i];
     if (!preview) continue;
     const bool used = i < tier->attSet.size();
-    SetActive(preview, used);
+    ui::SetActive(preview, used);
     if (!used) continue;
     const std::string& name = tier->attSet[i];
     preview->name = "lockedItem:" + name;
@@ -200,13 +193,13 @@ void FactoryView::ShowUnlock(Tab tab) {
       if (auto* icon = iconObject->GetComponent<engine::Image>())
         if (UiKit::HasSprite(kIconFolder + name)) icon->sprite = kIconFolder + name;
   }
-  SetActive(UnlockPanel(tab), true);
+  ui::SetActive(UnlockPanel(tab), true);
   shownLook[static_cast<int>(tab)] = -1;
   RefreshUnlockLook(tab);
   RebuildLayout(tab);
 }
 
-void FactoryView::HideUnlockPanel(Tab tab) { SetActive(UnlockPanel(tab), false); }
+void FactoryView::HideUnlockPanel(Tab tab) { ui::SetActive(UnlockPanel(tab), false); }
 
 void FactoryView::RebuildLayout(Tab tab) {
   if (engine::GameObject* root = PartsOf(tab).root)
