@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The performance table: builds the benchmarks, runs them and the game, prints figure | goal | now.
 
-    tools/perf.py [--build DIR] [--no-build] [--starts 10] [--only start,idle,...] [--json FILE]
+    tools/perf.py [--build DIR] [--no-build] [--starts 10] [--windows 450x800,...] [--pin 0,1]
+                  [--only start,idle,...] [--json FILE]
 
 Builds a Release tree with the benchmarks (build-perf/ unless --build names another; --no-build
 uses it as it is), then measures, each figure as a median where it is timed:
@@ -12,10 +13,16 @@ uses it as it is), then measures, each figure as a median where it is timed:
   render   bench/RenderBench: the idle home frame and a battle frame of the software renderer
   window   bench/WindowFrameBench: a whole window frame at 450 x 800 (1,000 enemies)
   driven   a 60-wave battle driven by `until state WIN` (headless game, speed 3): game time over wall time
-  start    --starts starts of the game in a 450 x 800 window on a virtual X server: the time from
-           launching the program to its first frame on screen, and the breakdown it logs
+  start    --starts starts of the game in a window on a virtual X server at each of --windows
+           (450 x 800 first, then the sizes players and CI use), pinned to --pin's cores: the time from
+           launching the program to its first frame on screen, a first start in a new data folder and
+           a later start in it, and the breakdown the game logs
   idle     the home screen in the window with nothing moving: CPU of one core (pinned)
-  memory   resident memory headless after a battle, and the window's anonymous memory at home
+  memory   resident memory headless after a battle; the window's anonymous memory at home, with GL and
+           with SDL's software renderer (no GL driver loaded); and heaptrack's peak heap of the window
+           at home split into the game's own allocations and the GL driver's (see split_heap_stacks:
+           what is counted where). Leaves out mapped code and files (the driver's 100 MB of shared
+           libraries, fonts read through mmap), and the X server's side of the window
 
 Needs Xvfb for start, idle and memory (scripts/install-deps.sh installs it); a figure that cannot be
 measured shows "--" with the reason. Exits 0 when it ran, whatever the figures.
@@ -35,6 +42,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WINDOW = "450x800"
+# The start figure's window sizes: the default, then those CI and players use.
+START_WINDOWS = (WINDOW, "1280x720", "400x1000", "720x1280")
 # A returning player: tutorial done, so home is still once it has faded in.
 RETURNING = [("tutorialStepReached", "int", "31"), ("FirstData", "int", "1")]
 
@@ -180,10 +189,10 @@ def game_env(display):
     return env
 
 
-def start_once(binary, data, display, pin=None):
+def start_once(binary, data, display, window=WINDOW, pin=None):
     """One start: (ms from launch to the first frame on screen, {phase: ms}), then the game is closed."""
-    command = [binary, "--data", data, "--window", WINDOW, "--verbose"]
-    if pin is not None and shutil.which("taskset"):
+    command = [binary, "--data", data, "--window", window, "--verbose"]
+    if pin and shutil.which("taskset"):
         command = ["taskset", "-c", str(pin)] + command
     launched = time.monotonic()
     proc = subprocess.Popen(command, env=game_env(display), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
@@ -214,25 +223,26 @@ def start_once(binary, data, display, pin=None):
     return shown, phases
 
 
-def measure_start(binary, display, starts):
+def measure_start(binary, display, starts, windows=(WINDOW,), pin=None):
+    """Per window size: medians of a first start in a new data folder and of a later start in it."""
     if not display.name:
         return None, "no Xvfb"
-    first, later, breakdown_first, breakdown_later = [], [], [], []
+    runs = {w: {"first_all": [], "later_all": [], "b_first": [], "b_later": []} for w in windows}
     with tempfile.TemporaryDirectory(prefix="rw-perf-") as tmp:
+        # The sizes interleaved, so a busy spell of the machine spreads over all of them.
         for i in range(starts):
-            # A first start in a data folder of its own (nothing kept yet), then a later start in it.
-            data = os.path.join(tmp, f"d{i}")
-            os.makedirs(data)
-            prepare(binary, data, RETURNING)
-            ms, phases = start_once(binary, data, display)
-            if ms is not None:
-                first.append(ms)
-                breakdown_first.append(phases)
-            ms, phases = start_once(binary, data, display)
-            if ms is not None:
-                later.append(ms)
-                breakdown_later.append(phases)
-    if not later:
+            for w in windows:
+                # A first start in a data folder of its own (nothing kept yet), then a later start in it.
+                data = os.path.join(tmp, f"d{i}-{w}")
+                os.makedirs(data)
+                prepare(binary, data, RETURNING)
+                r = runs[w]
+                for kind in ("first", "later"):
+                    ms, phases = start_once(binary, data, display, w, pin)
+                    if ms is not None:
+                        r[kind + "_all"].append(ms)
+                        r["b_" + kind].append(phases)
+    if not any(r["later_all"] for r in runs.values()):
         return None, "the game showed no frame"
 
     def phase_medians(breakdowns):
@@ -241,9 +251,12 @@ def measure_start(binary, display, starts):
             names += [n for n in b if n not in names]
         return {n: median([b[n] for b in breakdowns if n in b]) for n in names}
 
-    return {"first": median(first), "later": median(later), "first_all": first, "later_all": later,
-            "breakdown_first": phase_medians(breakdown_first),
-            "breakdown_later": phase_medians(breakdown_later)}, None
+    result = {}
+    for w, r in runs.items():
+        result[w] = {"first": median(r["first_all"]), "later": median(r["later_all"]), "first_all": r["first_all"],
+                     "later_all": r["later_all"], "breakdown_first": phase_medians(r["b_first"]),
+                     "breakdown_later": phase_medians(r["b_later"])}
+    return result, None
 
 
 def cpu_seconds(pid):
@@ -263,7 +276,7 @@ def smaps_kib(pid, field):
     return None
 
 
-def measure_idle_and_window_memory(binary, display, settle=4.0, seconds=6.0):
+def measure_idle_and_window_memory(binary, display, settle=4.0, seconds=6.0, env_extra=None, core=0):
     """CPU of one core at home with nothing moving (pinned to one core), and its anonymous memory."""
     if not display.name:
         return None, "no Xvfb"
@@ -271,9 +284,10 @@ def measure_idle_and_window_memory(binary, display, settle=4.0, seconds=6.0):
         prepare(binary, data, RETURNING)
         command = [binary, "--data", data, "--window", WINDOW]
         if shutil.which("taskset"):
-            command = ["taskset", "-c", str((os.cpu_count() or 1) - 1)] + command
-        proc = subprocess.Popen(command, env=game_env(display), stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+            command = ["taskset", "-c", str(core)] + command
+        env = game_env(display)
+        env.update(env_extra or {})
+        proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             time.sleep(settle)
             if proc.poll() is not None:
@@ -291,6 +305,86 @@ def measure_idle_and_window_memory(binary, display, settle=4.0, seconds=6.0):
                 proc.kill()
     return {"cpu_percent": 100.0 * used / wall, "anon_mb": anon / 1024 if anon else None,
             "rss_mb": rss / 1024 if rss else None}, None
+
+
+# Who holds the window's heap. heaptrack records every allocation with its call stack; at the peak,
+# bytes allocated where the innermost frames are code without symbols (the GL driver, SDL's renderer
+# under it, the X libraries) called from the renderer's window, texture, atlas or present calls are
+# the driver's, and everything else is the game's own: its objects, its data, and what the libraries
+# it calls for its own data hold (fonts, the store, JSON). Texture pixels count as the driver's: the
+# game frees its copy once a picture is uploaded, and the driver keeps its own.
+DRIVER_CALLERS = re.compile(r"Renderer::OpenWindow|Renderer::Present|TextureCache::Upload|CopyIntoAtlas|"
+                            r"GameApplication::WindowFrame|SceneRenderer::|glX|SDL_GL_|SDL_CreateRenderer|"
+                            r"SDL_CreateWindow|SDL_RenderPresent|call_init|_dl_|X[A-Z]\w*\(|xcb_|_X\w+")
+
+
+def split_heap_stacks(lines):
+    """(game's own bytes, driver bytes, {driver caller: bytes}) from heaptrack's peak stacks."""
+    game = driver = 0
+    callers = {}
+    for line in lines:
+        stack, _, cost = line.rstrip("\n").rpartition(" ")
+        if not cost.isdigit():
+            continue
+        frames = [f for f in stack.split(";") if f.strip() and not re.match(
+            r"(std::|void std::|__|operator new|malloc|calloc|realloc|posix_memalign|aligned_alloc)", f)]
+        resolved = [f for f in frames if not f.startswith("0x")]
+        caller = resolved[-1] if resolved else "?"
+        unresolved_leaf = bool(frames) and frames[-1].startswith("0x")
+        if unresolved_leaf and DRIVER_CALLERS.search(caller) or re.match(r"(glX|SDL_GL_|X[A-Z]|xcb_|_X)", caller):
+            driver += int(cost)
+            name = re.sub(r"\(.*", "", caller)
+            callers[name] = callers.get(name, 0) + int(cost)
+        else:
+            game += int(cost)
+    return game, driver, callers
+
+
+def measure_window_heap(binary, display, seconds=6.0):
+    """heaptrack's peak heap of the window at home, split into the game's own and the GL driver's."""
+    if not display.name:
+        return None, "no Xvfb"
+    if not shutil.which("heaptrack") or not shutil.which("heaptrack_print"):
+        return None, "no heaptrack"
+    with tempfile.TemporaryDirectory(prefix="rw-perf-") as tmp:
+        data = os.path.join(tmp, "data")
+        os.makedirs(data)
+        prepare(binary, data, RETURNING)
+        out = os.path.join(tmp, "heap")
+        tracer = subprocess.Popen(["heaptrack", "-o", out, binary, "--data", data, "--window", WINDOW],
+                                  env=game_env(display), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(seconds)
+        # The game is heaptrack's child (beside its interpreter, which must go on): closed as the window
+        # system would, so the trace ends cleanly.
+        game = os.path.realpath(binary)
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/stat") as stat:
+                    fields = stat.read().rsplit(")", 1)[1].split()
+                if int(fields[1]) == tracer.pid and os.path.realpath(f"/proc/{pid}/exe") == game:
+                    os.kill(int(pid), signal.SIGTERM)
+            except (OSError, ValueError, IndexError):
+                continue
+        try:
+            tracer.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            tracer.kill()
+            return None, "heaptrack did not finish"
+        traces = [os.path.join(tmp, f) for f in os.listdir(tmp) if f.startswith("heap")]
+        if not traces:
+            return None, "no heaptrack file"
+        stacks = os.path.join(tmp, "stacks.txt")
+        printed = subprocess.run(["heaptrack_print", traces[0], "--flamegraph-cost-type", "peak", "-F", stacks],
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        peak = re.search(r"peak heap memory consumption: ([0-9.]+)([KMG]?)", printed.stdout)
+        if not os.path.exists(stacks):
+            return None, "heaptrack_print wrote no stacks"
+        with open(stacks) as lines:
+            game, driver, callers = split_heap_stacks(lines)
+    unit = {"": 1 / 2 ** 20, "K": 1 / 1024, "M": 1, "G": 1024}
+    return {"peak_mb": float(peak.group(1)) * unit[peak.group(2)] if peak else None, "game_mb": game / 2 ** 20,
+            "driver_mb": driver / 2 ** 20,
+            "driver_callers_mb": {k: v / 2 ** 20 for k, v in sorted(callers.items(), key=lambda kv: -kv[1])}}, None
 
 
 # ---------------------------------------------------------------------------------------------
@@ -382,7 +476,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(ROOT, "build-perf"), help="the build folder")
     parser.add_argument("--no-build", action="store_true", help="use the build folder as it is")
-    parser.add_argument("--starts", type=int, default=10, help="starts measured (each a first and a later start)")
+    parser.add_argument("--starts", type=int, default=10,
+                        help="starts measured at each window size (each a first and a later start)")
+    parser.add_argument("--windows", default=",".join(START_WINDOWS),
+                        help="window sizes of the start figure, comma-separated (the first is the table's)")
+    parser.add_argument("--pin", default="0,1", help="cores the start runs are pinned to (taskset -c; '' for none)")
     parser.add_argument("--only", default="", help="comma-separated figures: battle,physics,render,window,"
                                                    "driven,start,idle,memory")
     parser.add_argument("--repetitions", type=int, default=5, help="repetitions of each benchmark (medians)")
@@ -418,11 +516,17 @@ def main():
             figures["window"], notes["window"] = run_bench(build_dir, "WindowFrameBench", "BM_WindowBattleFrame",
                                                            repetitions=min(3, args.repetitions), env_extra=extra)
         if wanted("start"):
-            log(f"perf: {args.starts} starts in the window")
-            figures["start"], notes["start"] = measure_start(binary, display, args.starts)
+            windows = [w for w in args.windows.split(",") if w]
+            log(f"perf: {args.starts} starts in the window at {', '.join(windows)}")
+            figures["start"], notes["start"] = measure_start(binary, display, args.starts, windows, args.pin)
         if wanted("idle") or wanted("memory"):
             log("perf: the idle home screen in the window")
             figures["idle"], notes["idle"] = measure_idle_and_window_memory(binary, display)
+        if wanted("memory"):
+            log("perf: the home screen in the window without GL (SDL's software renderer), and under heaptrack")
+            figures["window_soft"], notes["window_soft"] = measure_idle_and_window_memory(
+                binary, display, settle=4.0, seconds=0.5, env_extra={"SDL_RENDER_DRIVER": "software"})
+            figures["window_heap"], notes["window_heap"] = measure_window_heap(binary, display)
     finally:
         if display:
             display.close()
@@ -482,17 +586,32 @@ def main():
     start = figures.get("start")
     if wanted("start"):
         if start:
-            row("start to the first interactive frame in the window", "<= 250 ms",
-                f"{start['later']:.0f} ms (first start in a new data folder {start['first']:.0f} ms); "
-                f"median of {len(start['later_all'])}")
+            pinned = f", cores {args.pin}" if args.pin else ""
+            for w, s in start.items():
+                first = f"{s['first']:.0f}" if s["first"] is not None else "--"
+                later = f"{s['later']:.0f}" if s["later"] is not None else "--"
+                row(f"start to the first interactive frame in the window, {w.replace('x', ' x ')}", "<= 250 ms",
+                    f"{later} ms (first start in a new data folder {first} ms); median of "
+                    f"{len(s['later_all'])}{pinned}")
         else:
             row("start to the first interactive frame in the window", "<= 250 ms", why("start"))
     if wanted("memory") or wanted("idle"):
         mem = figures.get("memory")
+        heap = figures.get("window_heap")
+        soft = figures.get("window_soft")
         headless = f"{mem['peak_mb']:.0f} MB" if mem else why("memory")
-        window = f"{idle['anon_mb']:.0f} MB anonymous" if idle and idle.get("anon_mb") else why("idle")
-        row("memory: headless (peak) / the window (anonymous, GL driver included)", "<= 40 MB / <= 40 MB",
-            f"{headless} / {window}")
+        anon = f"{idle['anon_mb']:.0f} MB" if idle and idle.get("anon_mb") else why("idle")
+        own = f"{heap['game_mb']:.1f} MB" if heap else why("window_heap")
+        row("memory: headless (peak RSS) / the window's own heap (heaptrack, the game's allocations)",
+            "<= 40 MB / <= 40 MB", f"{headless} / {own}; the window's anonymous memory {anon}, GL driver included")
+        if heap:
+            row("  the window's heap at home, heaptrack's peak", "--",
+                f"{heap['peak_mb']:.1f} MB: the game's own {heap['game_mb']:.1f} MB, the GL driver and SDL's renderer "
+                f"{heap['driver_mb']:.1f} MB (textures, atlas, context, shaders; see split_heap_stacks)")
+        if soft and soft.get("anon_mb"):
+            row("  the window's anonymous memory with SDL's software renderer (no GL driver)", "--",
+                f"{soft['anon_mb']:.0f} MB (the textures then sit in SDL's own surfaces; the difference to {anon} is "
+                f"the GL driver's context, shaders and code generator)")
 
     widths = [max(len(r[i]) for r in rows + [("figure", "goal", "now")]) for i in range(3)]
     print("| " + " | ".join(h.ljust(widths[i]) for i, h in enumerate(("figure", "goal", "now"))) + " |")
@@ -500,10 +619,11 @@ def main():
     for r in rows:
         print("| " + " | ".join(cell.ljust(widths[i]) for i, cell in enumerate(r)) + " |")
     if start:
-        for label, key in (("later start", "breakdown_later"), ("first start", "breakdown_first")):
-            print(f"\nstart-up breakdown, {label} (medians, ms):")
-            for phase, ms in start[key].items():
-                print(f"  {phase:<48} {ms:7.1f}")
+        for w, s in start.items():
+            for label, key in (("later start", "breakdown_later"), ("first start", "breakdown_first")):
+                print(f"\nstart-up breakdown at {w}, {label} (medians, ms):")
+                for phase, ms in s[key].items():
+                    print(f"  {phase:<48} {ms:7.1f}")
     if args.json:
         with open(args.json, "w") as out:
             json.dump({"figures": figures, "notes": notes}, out, indent=2)

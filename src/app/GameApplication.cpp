@@ -229,22 +229,30 @@ void GameApplication::WindowFrame() {
   }
   // An unchanged screen is neither rasterised nor presented: at home with nothing moving the
   // window costs only the game's step.
-  if (engine::SceneRenderer::DrawIfChanged(renderer, ev.any || windowFrames == 0)) renderer.Present();
+  if (engine::SceneRenderer::DrawIfChanged(renderer, ev.any || windowFrames == 0)) {
+    if (windowFrames == 0) FirstDrawn();
+    renderer.Present();
+  }
   if (++windowFrames == 1) AfterFirstFrame();
 }
 
-void GameApplication::AfterFirstFrame() {
-  engine::Log::Info("window: first frame shown");
+void GameApplication::FirstDrawn() {
   const engine::TextureCache::Stats& pictures = engine::TextureCache::GetStats();
-  StartupTimes::Phase("first draw and present",
+  StartupTimes::Phase("first draw",
                       fmt::format("pictures {:.1f} ms: {} SVG rasterised in {:.1f} ms, {} read back from the data "
                                   "folder in {:.1f} ms, {} from the build's sprite-cache in {:.1f} ms, {} PNG decoded "
                                   "in {:.1f} ms, uploads {:.1f} ms",
                                   pictures.rasteriseMs + pictures.diskMs + pictures.seedMs + pictures.decodeMs +
                                       pictures.uploadMs,
                                   pictures.rasterised, pictures.rasteriseMs, pictures.fromDisk, pictures.diskMs,
-                                  pictures.fromSeed, pictures.seedMs,
-                                  pictures.decoded, pictures.decodeMs, pictures.uploadMs));
+                                  pictures.fromSeed, pictures.seedMs, pictures.decoded, pictures.decodeMs,
+                                  pictures.uploadMs));
+}
+
+void GameApplication::AfterFirstFrame() {
+  engine::Log::Info("window: first frame shown");
+  // The first present is the GL driver's first swap (its shaders are compiled at the first draw).
+  StartupTimes::Phase("first present");
   StartupTimes::FirstFrameShown();
   // On its own thread: the game goes on while a sound server answers (StepGame's Poll finishes it).
   engine::Audio::OpenDeferred();

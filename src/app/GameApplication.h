@@ -54,6 +54,8 @@ class GameApplication : public DriverTarget {
   // The first window frame is on screen: the start-up's last "startup: ..." lines, then the sound
   // device, which was kept off the way to that frame.
   void AfterFirstFrame();
+  // The first frame is drawn, not yet presented: its time and where its pictures came from.
+  void FirstDrawn();
   // Pointer events at a window pixel, into SDL's queue as the window system would send them.
   void PushMouse(uint32_t type, engine::Vector2 windowPixel);
   // Start-up failure: one line on stderr and, for a player's window, a message box.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -139,6 +140,30 @@ TextureCache::Stats& MutableStats() {
   return stats;
 }
 
+std::atomic<uint64_t>& DiskCapSetting() {
+  static std::atomic<uint64_t> cap{TextureCache::kDefaultDiskCap};
+  return cap;
+}
+
+TextureCache::RequestLog*& RequestLogSetting() {
+  static TextureCache::RequestLog* log = nullptr;
+  return log;
+}
+
+bool EndsWith(const std::string& s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A kept file's name is "<path hash, 8 hex>-<content key, 16 hex>-<size step>.px". Two names are
+// versions of one picture at one step when their first and last fields agree.
+bool KeptName(const std::string& name, std::string_view& path, std::string_view& step) {
+  const size_t first = name.find('-'), last = name.rfind('-');
+  if (first != 8 || last != first + 17 || !EndsWith(name, ".px")) return false;
+  path = std::string_view(name).substr(0, first);
+  step = std::string_view(name).substr(last);
+  return true;
+}
+
 }  // namespace
 
 void TextureCache::SetDiskFolder(const std::string& folder) {
@@ -168,9 +193,85 @@ const TextureCache::Stats& TextureCache::GetStats() {
   return MutableStats();
 }
 
-std::string TextureCache::DiskFile(const std::string& folder, std::string_view svgBytes, int bucket) {
+std::string TextureCache::DiskFile(const std::string& folder, const std::string& path, std::string_view svgBytes,
+                                   int bucket) {
   const uint64_t key = Hash64(svgBytes.data(), svgBytes.size(), RasteriserVersion());
-  return (fs::path(folder) / fmt::format("{:016x}-{}.px", key, bucket)).string();
+  const auto pathKey = static_cast<uint32_t>(Hash64(path.data(), path.size(), 0));
+  return (fs::path(folder) / fmt::format("{:08x}-{:016x}-{}.px", pathKey, key, bucket)).string();
+}
+
+SDL_Surface* TextureCache::Rasterise(std::string_view svgBytes, int bucket) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svgBytes.data(), static_cast<int>(svgBytes.size()));
+  if (!rw) return nullptr;
+  // Both bounds the same: the picture's longer side becomes bucket, keeping its shape.
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, bucket, bucket);
+  SDL_RWclose(rw);
+  return surface;
+}
+
+void TextureCache::SetDiskCap(uint64_t bytes) {
+  DiskCapSetting() = bytes;
+}
+
+uint64_t TextureCache::DiskCap() {
+  return DiskCapSetting();
+}
+
+void TextureCache::RecordRequests(RequestLog* log) {
+  RequestLogSetting() = log;
+}
+
+int TextureCache::PruneDisk(const std::string& folder, const std::string& keep, uint64_t capBytes) {
+  struct Kept {
+    fs::path file;
+    uint64_t size;
+    fs::file_time_type used;
+  };
+  std::vector<Kept> kept;
+  const std::string keepName = fs::path(keep).filename().string();
+  std::string_view keepPath, keepStep;
+  const bool keepNamed = KeptName(keepName, keepPath, keepStep);
+  const std::string ownTemp = fmt::format(".{}.tmp", getpid());
+  int removed = 0;
+  auto remove = [&removed](const fs::path& file) {
+    std::error_code ec;
+    if (fs::remove(file, ec)) ++removed;
+  };
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path& file = it->path();
+    const std::string name = file.filename().string();
+    std::string_view path, step;
+    if (EndsWith(name, ".tmp")) {
+      // One game per data folder: another run's half-written file is left from a run that stopped.
+      if (!EndsWith(name, ownTemp)) remove(file);
+    } else if (!EndsWith(name, ".px")) {
+      continue;  // not ours
+    } else if (!KeptName(name, path, step)) {
+      remove(file);  // an older naming, which nothing reads any more
+    } else if (name != keepName && keepNamed && path == keepPath && step == keepStep) {
+      remove(file);  // an older version of the picture just kept
+    } else {
+      std::error_code sizeError, timeError;
+      const uint64_t size = fs::file_size(file, sizeError);
+      const fs::file_time_type used = fs::last_write_time(file, timeError);
+      if (!sizeError && !timeError) kept.push_back({file, size, used});
+    }
+  }
+  if (capBytes == 0) return removed;
+  uint64_t total = 0;
+  for (const Kept& k : kept) total += k.size;
+  std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
+  for (const Kept& k : kept) {
+    if (total <= capBytes) break;
+    if (k.file.filename() == keepName) continue;
+    std::error_code removeError;
+    if (fs::remove(k.file, removeError)) {
+      ++removed;
+      total -= k.size;
+    }
+  }
+  return removed;
 }
 
 SDL_Surface* TextureCache::ReadDisk(const std::string& file, std::string_view svgBytes, int bucket) {
@@ -256,6 +357,7 @@ bool WriteJob(DiskJob& job) {
     fs::rename(temp, job.file, ec);
     ok = !ec;
   }
+  if (ok) TextureCache::PruneDisk(folder.string(), job.file, TextureCache::DiskCap());
   if (!ok) {
     fs::remove(temp, ec);
     static std::atomic<bool> reported{false};
@@ -350,10 +452,28 @@ int TextureCache::SizeBucket(int sizePx) {
   return std::min(bucket, kMaxTextureSize);
 }
 
+std::vector<int> TextureCache::SeedBuckets(int recordedPx, float recordedScale, float minScale, float maxScale) {
+  if (recordedPx <= 0) return {0};  // drawn at its own size, at any scale
+  // The renderer asks for max(1, round(hint x scale)) pixels of a whole logical hint; the hints
+  // that round to recordedPx, then the pixels they take across the range, a pixel wider each way
+  // for the float rounding.
+  const double lowHint = std::max(1.0, std::ceil((recordedPx - 0.5) / recordedScale));
+  const double highHint = std::max(lowHint, std::ceil((recordedPx + 0.5) / recordedScale) - 1);
+  const int lowPx = std::max(1, static_cast<int>(std::floor(lowHint * minScale - 0.5)));
+  const int highPx = std::max(lowPx, static_cast<int>(std::ceil(highHint * maxScale + 0.5)));
+  std::vector<int> buckets;
+  for (int bucket = SizeBucket(lowPx);; bucket = SizeBucket(bucket + 1)) {
+    buckets.push_back(bucket);
+    if (bucket >= SizeBucket(highPx)) break;
+  }
+  return buckets;
+}
+
 TextureCache::Entry& TextureCache::Resolve(const std::string& path) {
   auto it = entries.find(path);
   if (it != entries.end()) return it->second;
   Entry entry;
+  entry.path = path;
   entry.file = fs::path(path).is_absolute() ? ResolveAbsolute(path) : Resources::Resolve(path, {".svg", ".png"});
   // Resources::Resolve has already reported a missing resource; this entry keeps it from asking again.
   entry.failed = entry.file.empty();
@@ -366,6 +486,11 @@ const Texture* TextureCache::Load(const std::string& path, int sizePx) {
   Entry& entry = Resolve(path);
   if (entry.failed) return nullptr;
   int bucket = entry.svg ? SizeBucket(sizePx) : 0;
+  if (RequestLog* log = RequestLogSetting(); log && entry.svg) {
+    Requests& requests = (*log)[entry.file];
+    requests.path = path;
+    requests.sizesPx.insert(sizePx);
+  }
   for (auto& [size, texture] : entry.sizes) {
     if (size == bucket) return texture.get();
   }
@@ -396,19 +521,22 @@ std::unique_ptr<Texture> TextureCache::Create(const Entry& entry, int bucket) {
       return nullptr;
     }
     const std::string_view bytes(static_cast<const char*>(data), size);
-    const std::string diskFile = DiskFolder().empty() ? std::string() : DiskFile(DiskFolder(), bytes, bucket);
+    const std::string diskFile =
+        DiskFolder().empty() ? std::string() : DiskFile(DiskFolder(), entry.path, bytes, bucket);
     if (!diskFile.empty()) surface = ReadDisk(diskFile, bytes, bucket);
     if (surface) {
+      // Marked as used, so the size cap removes pictures no start has read for the longest.
+      std::error_code ec;
+      fs::last_write_time(diskFile, fs::file_time_type::clock::now(), ec);
       ++stats.fromDisk;
       stats.diskMs += Since(started);
-    } else if (!SeedFolder().empty() && (surface = ReadDisk(DiskFile(SeedFolder(), bytes, bucket), bytes, bucket))) {
+    } else if (!SeedFolder().empty() &&
+               (surface = ReadDisk(DiskFile(SeedFolder(), entry.path, bytes, bucket), bytes, bucket))) {
       // Not copied to the disk folder: the seed serves every start as fast as a copy would.
       ++stats.fromSeed;
       stats.seedMs += Since(started);
-    } else if (SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size))) {
-      // Both bounds the same: the picture's longer side becomes bucket, keeping its shape.
-      surface = IMG_LoadSizedSVG_RW(rw, bucket, bucket);
-      SDL_RWclose(rw);
+    } else {
+      surface = Rasterise(bytes, bucket);
       if (DiskJob job; surface && !diskFile.empty() && MakeJob(job, diskFile, bytes, bucket, surface))
         Writer().Queue(std::move(job));
       ++stats.rasterised;

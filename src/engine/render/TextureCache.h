@@ -4,15 +4,22 @@
 // broken file is reported once and gives nullptr from then on. Internal to the render layer.
 //
 // Rasterising an SVG is the slow part of a first frame, so with a disk folder set the pixels of each
-// rasterised picture are kept there, named by the SVG's bytes, the size step and the rasteriser's
-// version: a changed picture or size is a different file and is rasterised afresh. A damaged,
+// rasterised picture are kept there, named by the picture's path, the SVG's bytes, the size step and
+// the rasteriser's version: a changed picture or size is a different file and is rasterised afresh. A damaged,
 // truncated or foreign file there reads as a miss (and is rewritten), never as a picture.
 //
-// A first start has nothing kept yet, so the build rasterises the first screens' pictures at the
-// default window's sizes into a seed folder beside the binary (tools/SpriteSeed.cpp). A picture
-// missing from the disk folder is looked up there by the same name and the same checks.
+// A first start has nothing kept yet, so the build rasterises the first screens' pictures at every
+// size step a window between half and full canvas scale asks for into a seed folder beside the
+// binary (tools/SpriteSeed.cpp). A picture missing from the disk folder is looked up there by the
+// same name and the same checks.
+//
+// The disk folder is pruned as it is written: a picture's older versions at the same size step go
+// when its new one is kept, and past a size cap the least recently used files go first.
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -67,14 +74,46 @@ class TextureCache {
   };
   static const Stats& GetStats();
 
-  // The disk file for an SVG's bytes at a size step, and reading and writing it. Exposed for the
-  // tests: Read gives nullptr for a missing, damaged or mismatching file.
-  static std::string DiskFile(const std::string& folder, std::string_view svgBytes, int bucket);
+  // The disk file for a picture (its path as Load is given it, and its SVG's bytes) at a size step,
+  // and reading and writing it. Exposed for the tests and the seed: Read gives nullptr for a
+  // missing, damaged or mismatching file. The name starts with the path's hash, so the versions of
+  // one picture can be told apart from the others (StaleVersions).
+  static std::string DiskFile(const std::string& folder, const std::string& path, std::string_view svgBytes,
+                              int bucket);
   static SDL_Surface* ReadDisk(const std::string& file, std::string_view svgBytes, int bucket);
+  // Writing prunes the file's folder as keeping a picture does (PruneDisk, under DiskCap).
   static bool WriteDisk(const std::string& file, std::string_view svgBytes, int bucket, SDL_Surface* surface);
+  // Rasterises SVG bytes with the longer side at bucket pixels (nullptr if they cannot be). Safe
+  // on several threads at once: the seed rasterises its pictures in parallel.
+  static SDL_Surface* Rasterise(std::string_view svgBytes, int bucket);
+
+  // The size steps a picture asked for at recordedPx output pixels under a pixel scale of
+  // recordedScale is asked for at any pixel scale in [minScale, maxScale]: the seed rasterises
+  // these, so a window of any size in that range finds its pictures there.
+  static std::vector<int> SeedBuckets(int recordedPx, float recordedScale, float minScale, float maxScale);
+
+  // The disk folder's size cap (bytes of kept pictures); 0 keeps everything.
+  static void SetDiskCap(uint64_t bytes);
+  static uint64_t DiskCap();
+  static constexpr uint64_t kDefaultDiskCap = 64ull << 20;
+  // What pruning does after a file is kept (run on the writer's thread; exposed for the tests):
+  // removes the older versions of the same picture at the same step and half-written files of
+  // earlier runs, then, while the folder is over cap, the files least recently used (kept or read)
+  // except keep itself. Returns the files removed.
+  static int PruneDisk(const std::string& folder, const std::string& keep, uint64_t capBytes);
+
+  // The SVG sizes asked for while recording (the seed's build step): resolved file -> the path
+  // Load was given and the sizes in output pixels. nullptr stops recording.
+  struct Requests {
+    std::string path;
+    std::set<int> sizesPx;
+  };
+  using RequestLog = std::map<std::string, Requests>;
+  static void RecordRequests(RequestLog* log);
 
  private:
   struct Entry {
+    std::string path;  // as Load was given it
     std::string file;  // "" when the path could not be resolved or loaded
     bool svg = false;
     bool failed = false;

@@ -1,11 +1,15 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -54,6 +58,7 @@ class TextureCacheTest : public testing::Test {
   }
   void TearDown() override {
     TextureCache::SetDiskFolder("");
+    TextureCache::SetDiskCap(TextureCache::kDefaultDiskCap);
     if (renderer) SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(canvas);
     std::error_code ec;
@@ -128,6 +133,8 @@ TEST_F(TextureCacheTest, ChangedPictureOrSizeIsRasterisedAfresh) {
   ASSERT_FALSE(pixels.empty());
   EXPECT_EQ(pixels[0] & 0x00FFFFFFu, 0x0000FF00u);  // the new green, not the kept red
   EXPECT_EQ(LoadFresh(40), "disk");
+  // The red version at that step can never be read again: keeping the green one removed it.
+  EXPECT_EQ(DiskFiles().size(), 2u);
 }
 
 TEST_F(TextureCacheTest, DamagedKeptFilesReadAsMissesAndAreRewritten) {
@@ -181,7 +188,7 @@ TEST_F(TextureCacheTest, BuildSeedServesAFirstStartWithTheSameChecks) {
   EXPECT_EQ(LoadFresh(100), "disk");
 
   // A damaged seed file is a miss, and the picture is kept in the data folder instead.
-  const fs::path seedFile = TextureCache::DiskFile(seed, kHalves, TextureCache::SizeBucket(40));
+  const fs::path seedFile = TextureCache::DiskFile(seed, svg, kHalves, TextureCache::SizeBucket(40));
   ASSERT_TRUE(fs::is_regular_file(seedFile));
   std::string bytes = ReadAll(seedFile);
   bytes[bytes.size() / 2 + 20] ^= 0x5A;
@@ -196,6 +203,95 @@ TEST_F(TextureCacheTest, BuildSeedServesAFirstStartWithTheSameChecks) {
   EXPECT_EQ(LoadFresh(40, &pixels), "rasterised");
   ASSERT_FALSE(pixels.empty());
   EXPECT_EQ(pixels[0] & 0x00FFFFFFu, 0x0000FF00u);
+}
+
+TEST_F(TextureCacheTest, PruningKeepsTheNewestUnderTheCap) {
+  fs::create_directories(disk);
+  // Kept files of 1,000 bytes, each used a minute after the one before.
+  auto kept = [&](const std::string& name, int minute) {
+    const fs::path file = fs::path(disk) / name;
+    WriteAll(file, std::string(1000, 'x'));
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1) + std::chrono::minutes(minute));
+    return file;
+  };
+  const fs::path oldest = kept("aaaaaaaa-0000000000000001-48.px", 0);
+  const fs::path older = kept("bbbbbbbb-0000000000000002-48.px", 1);
+  const fs::path otherStep = kept("cccccccc-0000000000000003-96.px", 2);
+  const fs::path staleVersion = kept("cccccccc-0000000000000004-48.px", 3);
+  const fs::path newest = kept("dddddddd-0000000000000005-48.px", 4);
+  const fs::path justKept = kept("cccccccc-0000000000000006-48.px", -30);  // an old time: the cap spares it anyway
+  const fs::path oldNaming = kept("0000000000000007-48.px", 5);
+  const fs::path halfWritten = kept("eeeeeeee-0000000000000008-48.px.999999.tmp", 6);
+  const fs::path foreign = kept("notes.txt", 7);
+
+  // Over a 3,500-byte cap: the stale version, the old naming and the half-written file go whatever
+  // the cap, then the least recently used until the rest fits; the file just kept stays.
+  EXPECT_EQ(TextureCache::PruneDisk(disk, justKept.string(), 3500), 5);
+  for (const fs::path& gone : {staleVersion, oldNaming, halfWritten, oldest, older})
+    EXPECT_FALSE(fs::exists(gone)) << gone.filename();
+  for (const fs::path& stays : {justKept, otherStep, newest, foreign}) EXPECT_TRUE(fs::exists(stays)) << stays.filename();
+
+  // No cap: only what can never be read goes.
+  kept("ffffffff-0000000000000009-48.px", 8);
+  EXPECT_EQ(TextureCache::PruneDisk(disk, newest.string(), 0), 0);
+  EXPECT_EQ(DiskFiles().size(), 5u);
+}
+
+TEST_F(TextureCacheTest, TheCapHoldsWhilePicturesAreKept) {
+  // Room for the 32- and 64-pixel steps of the 2:1 picture (a 48-byte header each), not for the
+  // 24 too: a start that rasterises the three in that order keeps the last two.
+  TextureCache::SetDiskCap((48 + 32 * 16 * 4) + (48 + 64 * 32 * 4) + 50);
+  EXPECT_EQ(LoadFresh(20), "rasterised");
+  EXPECT_EQ(LoadFresh(30), "rasterised");
+  EXPECT_EQ(LoadFresh(60), "rasterised");
+  TextureCache::SetDiskCap(TextureCache::kDefaultDiskCap);
+  EXPECT_EQ(DiskFiles().size(), 2u);
+  EXPECT_EQ(LoadFresh(60), "disk");
+  EXPECT_EQ(LoadFresh(20), "rasterised");
+}
+
+TEST(TextureCacheSeed, ASeededSizeStepServesEveryWindowScaleInItsRange) {
+  // The seed records sizes at scale 0.5; a window at any scale in the range must find the step it
+  // asks for among the seeded ones (the renderer's own rounding of a whole logical hint).
+  constexpr float kMin = 0.5f, kMax = 0.78f;
+  for (int hint = 1; hint <= 2600; hint += (hint < 64 ? 1 : 7)) {
+    const int recorded = std::max(1, static_cast<int>(std::lround(static_cast<float>(hint) * 0.5f)));
+    const std::vector<int> seeded = TextureCache::SeedBuckets(recorded, 0.5f, kMin, kMax);
+    ASSERT_FALSE(seeded.empty());
+    EXPECT_LE(seeded.size(), 3u) << hint;  // a range of x1.56 spans two or three steps, not more
+    for (float scale = kMin; scale <= kMax + 1e-6f; scale += 0.005f) {
+      const int asked = TextureCache::SizeBucket(std::max(1, static_cast<int>(std::lround(static_cast<float>(hint) * scale))));
+      EXPECT_NE(std::find(seeded.begin(), seeded.end(), asked), seeded.end()) << "hint " << hint << " scale " << scale;
+    }
+  }
+  EXPECT_EQ(TextureCache::SeedBuckets(0, 0.5f, kMin, kMax), std::vector<int>{0});  // its own size, at any scale
+}
+
+TEST(TextureCacheSeed, RasterisingOnSeveralThreadsGivesTheSamePixels) {
+  auto pixels = [](int bucket) {
+    std::vector<Uint32> out;
+    if (SDL_Surface* surface = TextureCache::Rasterise(kHalves, bucket)) {
+      SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+      for (int y = 0; argb && y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        out.insert(out.end(), row, row + argb->w);
+      }
+      SDL_FreeSurface(argb);
+      SDL_FreeSurface(surface);
+    }
+    return out;
+  };
+  const std::vector<int> buckets = {16, 48, 96, 192, 384};
+  std::vector<std::vector<Uint32>> serial, threaded(buckets.size() * 4);
+  for (int bucket : buckets) serial.push_back(pixels(bucket));
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < threaded.size(); ++i)
+    threads.emplace_back([&, i] { threaded[i] = pixels(buckets[i % buckets.size()]); });
+  for (std::thread& t : threads) t.join();
+  for (size_t i = 0; i < threaded.size(); ++i) {
+    ASSERT_FALSE(serial[i % buckets.size()].empty());
+    EXPECT_EQ(threaded[i], serial[i % buckets.size()]) << "bucket " << buckets[i % buckets.size()];
+  }
 }
 
 }  // namespace
