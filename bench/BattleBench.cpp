@@ -8,9 +8,11 @@
 // and every enemy killed is replaced by a new one at a spawn point. An enemy still alive a fixed
 // time after it came is killed through the ordinary death path, so walkers, strikers at the turret
 // and dying enemies stay in the same proportions at every crowd size and the time per frame should
-// grow linearly with the crowd (5,000 about five times 1,000). mallocs/frame counts the heap
-// allocations of a measured frame (the crowd's respawns included): a steady battle makes none;
-// built/frame counts the objects the pools built meanwhile (a kind's crowd reaching a new peak).
+// grow linearly with the crowd (5,000 about five times 1,000). The frames are measured once the
+// pools stop growing (warmup_frames). mallocs/frame counts every heap allocation of a measured frame
+// (malloc and new, the game's, the standard library's and the C libraries'; the crowd's respawns
+// included): a steady battle makes none; built/frame counts the objects the pools built meanwhile
+// (a crowd reaching a new peak). RINGWARDEN_ALLOC_TRACE=1 prints where the allocations come from.
 //
 // BM_EnemyFootprint: what one enemy costs when it is first built from its template (the pool reuses
 // it afterwards): scene objects, heap blocks and heap bytes, with its first health bar.
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -47,7 +50,12 @@
 
 namespace {
 
-constexpr int kWarmupFrames = 1800;  // thirty seconds: every enemy of the first crowd replaced, the pools full
+constexpr int kWarmupFrames = 1800;  // thirty seconds: every enemy of the first crowd replaced
+// Then the warm-up goes on until the pools have met the battle's peaks: no object built for
+// kSteadyFrames frames in a row (at most kMostWarmupFrames in all). Crowds come and go in bursts
+// (a mine's blast, a volley's kills), so the peaks take a while to be met.
+constexpr int kSteadyFrames = 600;
+constexpr int kMostWarmupFrames = 5400;
 constexpr float kEnemyLifetime = 16.0f;   // seconds from arrival to the forced death
 constexpr float kSpawnJitter = 0.5f;      // respawns spread around their spawn point
 constexpr float kClearOfTurret = 2.5f;    // the first crowd starts outside the turret's reach
@@ -128,7 +136,9 @@ class Crowd {
   // As the wave generator creates an enemy: taken from the pool at its place, set up and listed in
   // the battle's enemies.
   void Spawn(engine::Vector3 at, float lifetime) {
-    const std::string& kind = kinds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kinds.size())))];
+    // In turn, not at random: a kind drawn at random has a crowd that wanders without bound (a
+    // random walk), so its pool would keep reaching new peaks and the battle never be steady.
+    const std::string& kind = kinds[nextKind++ % kinds.size()];
     engine::GameObject* enemy = game.world().pool().Spawn(kind, at);
     auto* controller = enemy->GetComponent<EnemyController>();
     controller->InitEnemy();
@@ -150,6 +160,7 @@ class Crowd {
   std::vector<engine::Vector3> points;
   std::vector<Due> due;
   size_t first = 0;  // due[first..] are still to come
+  size_t nextKind = 0;
 };
 
 void BM_BattleFrame(benchmark::State& state) {
@@ -163,9 +174,15 @@ void BM_BattleFrame(benchmark::State& state) {
   engine::Time::timeScale = speed;
   Crowd crowd(game, count);
   crowd.Fill();
-  for (int i = 0; i < kWarmupFrames; ++i) {
+  int warmup = 0, steadyFor = 0;
+  size_t objectsSeen = game.world().objectCount();
+  while (warmup < kMostWarmupFrames && (warmup < kWarmupFrames || steadyFor < kSteadyFrames)) {
     crowd.Keep();
     game.Frame();
+    ++warmup;
+    const size_t now = game.world().objectCount();
+    steadyFor = now > objectsSeen ? 0 : steadyFor + 1;
+    objectsSeen = std::max(objectsSeen, now);
   }
   if (gm.currentState != GAME_STATE::PLAYING) {
     state.SkipWithError("the battle ended during the warm-up");
@@ -176,6 +193,9 @@ void BM_BattleFrame(benchmark::State& state) {
   double shots = 0, enemyShots = 0, objects = 0;
   engine::ObjectPool& pool = game.world().pool();
   const size_t objectsBefore = game.world().objectCount();
+  // RINGWARDEN_ALLOC_TRACE=1 prints where the measured frames' allocations come from.
+  const bool trace = std::getenv("RINGWARDEN_ALLOC_TRACE") != nullptr;
+  if (trace) bench::AllocationTrace::Start();
   const uint64_t allocationsBefore = bench::Allocations();
   for (auto _ : state) {
     crowd.Keep();
@@ -185,6 +205,7 @@ void BM_BattleFrame(benchmark::State& state) {
     objects += static_cast<double>(game.world().objectCount());
   }
   const double allocations = static_cast<double>(bench::Allocations() - allocationsBefore);
+  if (trace) bench::AllocationTrace::Report(stderr, static_cast<long>(state.iterations()));
   // Objects the pools had to build while measured (net of any destroyed): each one is a few dozen
   // of the mallocs above, so this tells pool growth at a new peak from allocation in the frame.
   const double built = static_cast<double>(game.world().objectCount()) - static_cast<double>(objectsBefore);
@@ -197,6 +218,7 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["enemyShots"] = benchmark::Counter(enemyShots, perFrame);
   state.counters["objects"] = benchmark::Counter(objects, perFrame);
   state.counters["built/frame"] = benchmark::Counter(built, perFrame);
+  state.counters["warmup_frames"] = warmup;
   state.counters["fireballs"] = static_cast<double>(gm.fireBallManager->fireBallList.size());
   state.counters["mines"] = static_cast<double>(gm.landBombsManager->landBombsList.size());
   state.counters["us/enemy"] =
@@ -283,7 +305,9 @@ BENCHMARK(BM_BattleFrame)
     ->Args({1000, 1})
     ->Args({5000, 1})
     ->Args({10000, 1})
+    ->Args({100, 3})
     ->Args({1000, 3})
+    ->Args({5000, 3})
     ->Args({10000, 3})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnemyFootprint)->Iterations(3)->Unit(benchmark::kMillisecond);

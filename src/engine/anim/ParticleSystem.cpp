@@ -44,7 +44,19 @@ void ParticleSystem::Clear() {
   playing = false;
 }
 
+// The most particles alive at once: a burst per loop still alive, plus the stream over one lifetime.
+size_t ParticleSystem::MostAlive() const {
+  const float life = std::max(lifetime, 0.0f);
+  const int bursts = loop && duration > 0 ? static_cast<int>(std::ceil(life / duration)) + 1 : 1;
+  const float streamed = std::max(emissionRate, 0.0f) * (life + 0.1f) + 1;  // a frame of slack, at speed 3 too
+  return static_cast<size_t>(std::max(burstCount, 0)) * static_cast<size_t>(bursts) +
+         static_cast<size_t>(std::min(streamed, 1e6f));
+}
+
 void ParticleSystem::Emit(int count) {
+  // Room for the most the effect can hold, once: a pooled effect then never grows its list again.
+  if (count > 0 && particles.size() + static_cast<size_t>(count) > particles.capacity())
+    particles.reserve(std::max(MostAlive(), particles.size() + static_cast<size_t>(count)));
   Vector3 origin = gameObject()->transform()->position();
   for (int i = 0; i < count; ++i) {
     float angle = Random::Range(0.0f, 2 * std::numbers::pi_v<float>);

@@ -47,6 +47,7 @@ class ParticleSystem : public Component {
 
  private:
   void Emit(int count);
+  size_t MostAlive() const;
   std::vector<Particle> particles;
   bool playing = false;
   float playTime = 0;

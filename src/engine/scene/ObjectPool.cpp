@@ -55,9 +55,30 @@ GameObject* ObjectPool::Spawn(std::string_view templateName, Vector3 position, G
     records[object] = {&bin, true};
   }
   ++bin.spawned;
+  if (bin.free.empty() && bin.handedBack && bin.spawned >= kAheadFrom)
+    Reserve(templateName, bin.spawned + std::min(bin.spawned / 8, kMostAhead));
   // Activation runs the enable hooks, so the object sits at its position before they run.
   object->SetActive(true);
   return object;
+}
+
+size_t ObjectPool::Reserve(std::string_view templateName, size_t count) {
+  Bin& bin = BinOf(templateName);
+  if (bin.free.size() + bin.spawned >= count) return 0;
+  std::vector<GameObject*> fresh;
+  fresh.reserve(count - bin.free.size() - bin.spawned);
+  while (bin.free.size() + bin.spawned + fresh.size() < count) {
+    GameObject* object = Instantiate(templateName, {}, nullptr);
+    if (!object) break;
+    // A template builds its object inactive; one that did not is switched off before it is kept.
+    if (object->activeSelf()) object->SetActive(false);
+    records[object] = {&bin, false};
+    fresh.push_back(object);
+  }
+  // Handed out after those freed already, the first built first.
+  bin.free.reserve(bin.free.size() + fresh.size());
+  bin.free.insert(bin.free.begin(), fresh.rbegin(), fresh.rend());
+  return fresh.size();
 }
 
 void ObjectPool::Despawn(GameObject* object) {
@@ -71,6 +92,7 @@ void ObjectPool::Despawn(GameObject* object) {
   if (!record.spawned) return;  // already despawned
   record.spawned = false;
   --record.bin->spawned;
+  record.bin->handedBack = true;
   object->SetActive(false);
   scene.EndLife(object);
   record.bin->free.push_back(object);

@@ -34,11 +34,23 @@ class ObjectPool {
   // An active instance at position, reused when one is free. Null (with a debug-log line) for an
   // unknown template.
   GameObject* Spawn(std::string_view templateName, Vector3 position, GameObject* parent = nullptr);
+  // Builds inactive instances of the template until it has count of them, free and spawned
+  // together, so the spawns up to that peak build nothing. A reserved instance is as the template
+  // built it: its Awake and OnEnable run at its first spawn, as a grown one's would. Returns how many
+  // it built (0 for an unknown template, logged).
+  size_t Reserve(std::string_view templateName, size_t count);
   // Deactivates a spawned object and keeps it; objects not from the pool are destroyed instead.
   void Despawn(GameObject* object);
   bool IsSpawned(const GameObject* object) const;
   // Forgets an object destroyed by other means, so it is never handed out again.
   void Forget(GameObject* object);
+
+  // A pool whose objects come and go and that must still grow is one whose crowd wanders (shots in
+  // flight, numbers on screen, a kind of enemy): it grows by an eighth at once, at most kMostAhead,
+  // so its next peaks find objects waiting instead of building one every few frames. Small pools
+  // and lists filled once grow one at a time.
+  static constexpr size_t kAheadFrom = 16;
+  static constexpr size_t kMostAhead = 64;
 
   size_t FreeCount(std::string_view templateName) const;
   size_t SpawnedCount(std::string_view templateName) const;
@@ -53,6 +65,7 @@ class ObjectPool {
   struct Bin {
     std::vector<GameObject*> free;  // the last one freed is handed out first
     size_t spawned = 0;
+    bool handedBack = false;  // has had a despawn: its crowd comes and goes
   };
   // What the pool knows of each object it built: pickups and effects come and go by the hundred,
   // so a spawn or a despawn is one lookup here and allocates nothing once the object exists.

@@ -29,6 +29,7 @@ struct ConnectivityState {
   bool checked = false;
   bool monitoring = false;  // the periodic check is posted
   uint64_t generation = 0;
+  std::vector<std::pair<int, bool>> spareTargets;  // kept room for Check's snapshot
 };
 
 ConnectivityState& State() {
@@ -69,6 +70,7 @@ void Check(uint64_t generation, bool periodic) {
 
   // Handlers may subscribe or unsubscribe: walk a snapshot of the ids and call those still there.
   std::vector<std::pair<int, bool>> targets;  // id, first report
+  targets.swap(s.spareTargets);
   for (Subscriber& sub : s.subscribers) {
     targets.emplace_back(sub.id, !sub.reported);
     sub.reported = true;
@@ -88,6 +90,8 @@ void Check(uint64_t generation, bool periodic) {
     }
   }
   ConnectivityState& after = State();
+  targets.clear();
+  if (after.spareTargets.capacity() < targets.capacity()) after.spareTargets.swap(targets);
   if (periodic && after.generation == generation && !after.subscribers.empty() && !after.monitoring)
     Post(Connectivity::kRecheckFrames, true);
 }

@@ -21,6 +21,9 @@ struct Entry {
 struct QueueState {
   std::mutex mutex;
   std::vector<Entry> entries;
+  // The due tasks of the last Poll, kept empty between polls so a Poll allocates nothing once its
+  // lists have room (a nested Poll, from a task, finds it taken and makes its own).
+  std::vector<Entry> spare;
   uint64_t polls = 0;
   uint64_t nextSeq = 0;
 };
@@ -46,9 +49,20 @@ void MainThreadQueue::Poll() {
   {
     std::lock_guard lock(s.mutex);
     uint64_t now = ++s.polls;
-    auto split = std::stable_partition(s.entries.begin(), s.entries.end(), [now](const Entry& e) { return e.due > now; });
-    ready.assign(std::make_move_iterator(split), std::make_move_iterator(s.entries.end()));
-    s.entries.erase(split, s.entries.end());
+    // Nothing due (most frames): no work, no list.
+    if (std::none_of(s.entries.begin(), s.entries.end(), [now](const Entry& e) { return e.due <= now; })) return;
+    ready.swap(s.spare);
+    // Moves the due entries out in post order; stable_partition would take a buffer from the heap.
+    auto kept = s.entries.begin();
+    for (auto it = s.entries.begin(); it != s.entries.end(); ++it) {
+      if (it->due <= now)
+        ready.push_back(std::move(*it));
+      else if (kept != it)
+        *kept++ = std::move(*it);
+      else
+        ++kept;
+    }
+    s.entries.erase(kept, s.entries.end());
   }
   std::sort(ready.begin(), ready.end(), [](const Entry& a, const Entry& b) { return a.seq < b.seq; });
   // Run outside the lock: a task may post more work.
@@ -61,6 +75,9 @@ void MainThreadQueue::Poll() {
       Log::Error("MainThreadQueue: a service callback failed");
     }
   }
+  ready.clear();
+  std::lock_guard lock(s.mutex);
+  if (s.spare.capacity() < ready.capacity()) s.spare.swap(ready);
 }
 
 size_t MainThreadQueue::Pending() {

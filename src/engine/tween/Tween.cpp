@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/scene/GameObject.h"
 
@@ -79,15 +80,62 @@ Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
 }
 }  // namespace
 
-PathTween::PathTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter, std::vector<Vector3> points,
-                     float seconds)
-    : Tween(seconds), get(std::move(getter)), set(std::move(setter)), waypoints(std::move(points)) {}
+namespace {
+// Lists given back by finished paths. A taker gets the smallest one that holds what it needs (or the
+// largest there is), so a short path does not take a lap's long list and the long one regrow.
+thread_local bool sparesGone = false;
+template <typename T>
+class SpareLists {
+ public:
+  std::vector<T> Take(size_t wanted) {
+    if (sparesGone || kept.empty()) return {};
+    size_t best = 0;
+    for (size_t i = 1; i < kept.size(); ++i) {
+      const size_t c = kept[i].capacity(), b = kept[best].capacity();
+      if (b >= wanted ? (c >= wanted && c < b) : c > b) best = i;
+    }
+    std::vector<T> list = std::move(kept[best]);
+    kept[best] = std::move(kept.back());
+    kept.pop_back();
+    return list;
+  }
+  ~SpareLists() { sparesGone = true; }
+  void Give(std::vector<T>&& list) {
+    // A path freed while the thread ends, after the lists: its list simply goes.
+    if (sparesGone || list.capacity() == 0 || kept.size() >= kMostKept) return;
+    list.clear();
+    if (kept.capacity() == 0) kept.reserve(kMostKept);
+    kept.push_back(std::move(list));
+  }
+
+ private:
+  static constexpr size_t kMostKept = 32;
+  std::vector<std::vector<T>> kept;
+};
+thread_local SpareLists<Vector3> sparePoints;
+thread_local SpareLists<float> spareLengths;
+}  // namespace
+
+PathTween::PathTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+                     const std::vector<Vector3>& points, float seconds)
+    : Tween(seconds), get(std::move(getter)), set(std::move(setter)) {
+  // The start point comes first in Begin: room for it now.
+  waypoints = sparePoints.Take(points.size() + 1);
+  waypoints.reserve(points.size() + 1);
+  waypoints.push_back({});
+  waypoints.insert(waypoints.end(), points.begin(), points.end());
+}
+
+PathTween::~PathTween() {
+  sparePoints.Give(std::move(waypoints));
+  sparePoints.Give(std::move(samples));
+  spareLengths.Give(std::move(lengths));
+}
 
 void PathTween::Begin() {
-  std::vector<Vector3, blocks::Recycled<Vector3>> pts;
-  pts.reserve(waypoints.size() + 1);
-  pts.push_back(get ? get() : (waypoints.empty() ? Vector3{} : waypoints.front()));
-  pts.insert(pts.end(), waypoints.begin(), waypoints.end());
+  // waypoints[0] is the start, read now; the others are the points asked for.
+  std::vector<Vector3>& pts = waypoints;
+  pts.front() = get ? get() : (pts.size() > 1 ? pts[1] : Vector3{});
   samples.clear();
   lengths.clear();
   if (pts.size() < 2) {
@@ -96,8 +144,18 @@ void PathTween::Begin() {
     return;
   }
   size_t n = pts.size();
-  samples.reserve((n - 1) * kResolution + 1);
-  lengths.reserve((n - 1) * kResolution + 1);
+  const size_t sampleCount = (n - 1) * kResolution + 1;
+  // Lists too short for this curve go back for shorter paths, and the best fit is taken instead.
+  if (samples.capacity() < sampleCount) {
+    std::vector<Vector3> shortList = std::exchange(samples, sparePoints.Take(sampleCount));
+    sparePoints.Give(std::move(shortList));
+  }
+  if (lengths.capacity() < sampleCount) {
+    std::vector<float> shortList = std::exchange(lengths, spareLengths.Take(sampleCount));
+    spareLengths.Give(std::move(shortList));
+  }
+  samples.reserve(sampleCount);
+  lengths.reserve(sampleCount);
   for (size_t i = 0; i + 1 < n; ++i) {
     // End tangents mirror the neighbouring point, so the curve starts and ends on its points.
     Vector3 p0 = i > 0 ? pts[i - 1] : pts[0] * 2.0f - pts[1];

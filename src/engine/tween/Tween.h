@@ -104,8 +104,11 @@ class ValueTween : public Tween {
 // (the curve's length is measured with 10 samples per segment).
 class PathTween : public Tween {
  public:
-  PathTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter, std::vector<Vector3> points,
+  PathTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter, const std::vector<Vector3>& points,
             float seconds);
+  ~PathTween() override;
+  PathTween(const PathTween&) = delete;
+  PathTween& operator=(const PathTween&) = delete;
 
   // The point at fraction p of the curve's length (for tests and previews).
   Vector3 PointAt(float p) const;
@@ -118,11 +121,12 @@ class PathTween : public Tween {
   static constexpr int kResolution = 10;
   std::function<Vector3()> get;
   std::function<void(Vector3)> set;
+  // The points, then the curve (kResolution samples per segment) and the cumulative length at each
+  // sample. The lists outlive the tween: a finished path gives them to the next one (a fireball's
+  // lap is a new path of 360 points every few seconds), so a steady battle builds no new list.
   std::vector<Vector3> waypoints;
-  // The curve, kResolution samples per segment, and the cumulative length at each sample; in
-  // recycled blocks, as coins fly by the dozen.
-  std::vector<Vector3, blocks::Recycled<Vector3>> samples;
-  std::vector<float, blocks::Recycled<float>> lengths;
+  std::vector<Vector3> samples;
+  std::vector<float> lengths;
 };
 
 // A timeline of tweens: Append puts one after everything so far, Join starts one with the last

@@ -58,9 +58,9 @@ TweenPtr TweenManager::Rotate(Transform* t, float toDegrees, float seconds) {
   return tween;
 }
 
-TweenPtr TweenManager::Path(Transform* t, std::vector<Vector3> points, float seconds) {
-  auto tween = Add(Make<PathTween>([t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); },
-                                               std::move(points), seconds));
+TweenPtr TweenManager::Path(Transform* t, const std::vector<Vector3>& points, float seconds) {
+  auto tween = Add(Make<PathTween>([t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); }, points,
+                                   seconds));
   tween->SetTarget(t->gameObject());
   return tween;
 }

@@ -29,7 +29,7 @@ class TweenManager {
   TweenPtr MoveLocal(Transform* transform, Vector3 to, float seconds);
   TweenPtr Scale(Transform* transform, Vector3 to, float seconds);
   TweenPtr Rotate(Transform* transform, float toDegrees, float seconds);
-  TweenPtr Path(Transform* transform, std::vector<Vector3> points, float seconds);
+  TweenPtr Path(Transform* transform, const std::vector<Vector3>& points, float seconds);
   // Waits, then calls back (a tween with no value).
   TweenPtr DelayedCall(float seconds, std::function<void()> callback);
 

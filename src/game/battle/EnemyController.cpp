@@ -196,19 +196,36 @@ void EnemyController::InitEnemy() {
   originalScaleX = scale.x;
   FaceToTurret();
 
-  if (healthBar) {
-    healthBar->SetActive(false);
-    if (healthBarFill) healthBarFill->localScale.x = 1;
-    FlipHealthBar();
+  ReturnHealthBar();
+  // Room for a bar among the children, made once while the enemy is new: the bar of a first hit
+  // then moves in without the child list growing in the middle of a battle.
+  if (!barRoomMade) {
+    barRoomMade = true;
+    MakeHealthBar();
+    ReturnHealthBar();
   }
 }
 
+// Bars come from the pool at an enemy's first hit and go back when it dies, so a battle needs as
+// many bars as enemies are hurt at once, and a steady one builds none.
 void EnemyController::MakeHealthBar() {
-  healthBar = scene().pool().Instantiate(kHealthBarTemplate, transform()->TransformPoint(healthBarOffset), gameObject());
+  healthBar = scene().pool().Spawn(kHealthBarTemplate, transform()->TransformPoint(healthBarOffset), gameObject());
   if (!healthBar) return;
   healthBar->transform()->localPosition = healthBarOffset;
-  if (engine::GameObject* fill = healthBar->Find("Fill")) healthBarFill = fill->transform();
+  engine::GameObject* fill = healthBar->Find("Fill");
+  healthBarFill = fill ? fill->transform() : nullptr;
+  if (healthBarFill) healthBarFill->localScale.x = 1;
   FlipHealthBar();
+}
+
+void EnemyController::ReturnHealthBar() {
+  if (!healthBar) return;
+  engine::GameObject* bar = healthBar;
+  healthBar = nullptr;
+  healthBarFill = nullptr;
+  scene().pool().Despawn(bar);
+  // Off the enemy, so the bar outlives it if the enemy is destroyed rather than pooled.
+  bar->transform()->SetParent(nullptr);
 }
 
 // Unmirrored under a mirrored enemy, so the bar drains towards the left either way.
@@ -562,13 +579,21 @@ void EnemyController::Die() {
     }
     if (gm->enemyGenerator) gm->enemyGenerator->bossKilled.Emit();
   }
+  // The kill bonuses come every 50 and 100 kills: their label is written into a kept buffer.
+  static const std::string kCoinPer50Kill = "COIN_PER_50_KILL";  // built once: it is too long to be a short string
+  static std::string killBonusLabel;
+  auto killBonus = [&](int amount) -> const std::string& {
+    killBonusLabel.assign("Enemies Killed Bonus: +");
+    killBonusLabel += NumberFormat::Amount(amount);
+    return killBonusLabel;
+  };
   if (gm->currentKilledEnemy % 100 == 0 && BattleValues::CoinLine(2) > 0) {
     const int amount = Numbers::WholeIn(BattleValues::CoinLine(2), 0, std::numeric_limits<int>::max());
-    gm->GenerateBonus(amount, "Enemies Killed Bonus: +" + NumberFormat::Amount(amount), GiftItem::TYPE::GOLD);
+    gm->GenerateBonus(amount, killBonus(amount), GiftItem::TYPE::GOLD);
   }
   if (gm->currentKilledEnemy % 50 == 0) {
-    const int amount = Numbers::WholeIn(ResearchValues::Get("COIN_PER_50_KILL", 0), 0, std::numeric_limits<int>::max());
-    if (amount > 0) gm->GenerateBonus(amount, "Enemies Killed Bonus: +" + NumberFormat::Amount(amount), GiftItem::TYPE::COIN);
+    const int amount = Numbers::WholeIn(ResearchValues::Get(kCoinPer50Kill, 0), 0, std::numeric_limits<int>::max());
+    if (amount > 0) gm->GenerateBonus(amount, killBonus(amount), GiftItem::TYPE::COIN);
   }
 
   gm->currentKilledEnemyInWave += 1;
@@ -587,7 +612,7 @@ void EnemyController::Die() {
   animDie = true;
   if (animator) animator->SetTrigger("Die");
   SetAnim(false, false);
-  if (healthBar) healthBar->SetActive(false);
+  ReturnHealthBar();
 
   const int gold = engine::Random::Value() <= killGoldRate ? killGold : 0;
   gm->GenGift(baseKillCoin, gold, position);

@@ -73,7 +73,7 @@ class EnemyController : public engine::Component {
   int baseKillCoin = 0;
   int killGold = 0;
   float killGoldRate = 0;
-  engine::GameObject* healthBar = nullptr;
+  engine::GameObject* healthBar = nullptr;      // from the pool while the enemy is hurt
   engine::Transform* healthBarFill = nullptr;  // scaled on x with the health left
   engine::CircleCollider2D* collisionShape = nullptr;
   bool isSlowDown = false;
@@ -137,6 +137,8 @@ class EnemyController : public engine::Component {
   void Delist();
   void Vanish();
   void MakeHealthBar();
+  void ReturnHealthBar();
+  bool barRoomMade = false;
   void FlipHealthBar();
   void ShowDamageNumber(float damage);
   // Sets the "Walk" and "Attack" parameters, telling the animator only of changes.

@@ -144,8 +144,10 @@ void TurretController::CritShot() {
 void TurretController::MultiShot() {
   const int n = Numbers::RoundCount(BattleValues::AttackLine(6));
   scene().physics().OverlapCircleAll(transform()->position().xy(), attackRange, queryResults, enemyMask);
-  // Our own copy: the shots below may change what a later query returns.
-  std::vector<uint64_t> ids;
+  // Our own copy: the shots below may change what a later query returns. Its room is kept between
+  // volleys.
+  std::vector<uint64_t> ids = std::move(multiShotIds);
+  ids.clear();
   for (size_t i = 0; i < queryResults.size() && static_cast<int>(i) < n; ++i)
     ids.push_back(queryResults[i]->gameObject()->id());
   for (uint64_t id : ids) {
@@ -158,6 +160,7 @@ void TurretController::MultiShot() {
     SpawnShot(enemy->transform()->position(), kPlainShotSpeed, attack + DistanceBonus(), false);
     DoubleShotRoll();
   }
+  multiShotIds = std::move(ids);
 }
 
 void TurretController::DoubleShotRoll() {

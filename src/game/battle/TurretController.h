@@ -104,4 +104,5 @@ class TurretController : public engine::Component {
   uint64_t targetId = 0;  // the target's object, to notice when it is destroyed
   float ShieldRefillDelay() const;
   std::vector<engine::Collider2D*> queryResults;
+  std::vector<uint64_t> multiShotIds;
 };

@@ -547,3 +547,22 @@ std::optional<float> NumberFormat::ParseFloat(std::string_view text) {
 }
 
 std::string NumberFormat::Amount(double value) { return Format(value, "n0"); }
+
+void NumberFormat::AmountInto(double value, std::string& out) {
+  const double whole = std::round(value);
+  // Exact in a long long and in the double: digits written here. Anything else (huge, NaN, the
+  // infinities) takes the general formatter.
+  if (!(std::fabs(whole) < 1e15)) {
+    out = Amount(value);
+    return;
+  }
+  char digits[24];
+  const auto magnitude = static_cast<long long>(std::fabs(whole));
+  const size_t n = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+  out.clear();
+  if (whole < 0) out.push_back('-');  // a value that rounds to zero shows no sign
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+}

@@ -33,6 +33,9 @@ class NumberFormat {
   // An amount as every price, counter and reward shows it: whole, with thousands separators
   // ("n0"): 162826 gives "162,826".
   static std::string Amount(double value);
+  // The same text written into out, keeping out's room: a counter rolling through its values
+  // allocates nothing.
+  static void AmountInto(double value, std::string& out);
 
   // Reads a number the way the formats above write it: optional surrounding spaces, a sign,
   // digits with optional ',' thousands separators, an optional fraction and exponent, or

@@ -1,5 +1,8 @@
 #include "engine/tween/TweenManager.h"
 
+#include <cmath>
+#include <vector>
+
 #include "../scene/SceneFixture.h"
 
 using namespace engine;
@@ -77,6 +80,33 @@ TEST_F(SceneTest, PathPassesThroughEveryPointAndEndsOnTheLast) {
   }
   Frames(60);
   EXPECT_EQ(o->transform()->position(), Vector3(3, 1, 0));
+}
+
+// Finished paths hand their lists to the next ones: a path built on lists left by a longer or a
+// shorter one follows exactly the curve a path on fresh lists follows.
+TEST_F(SceneTest, APathOnListsLeftByOthersFollowsItsOwnCurve) {
+  GameObject* o = scene.CreateObject("mover");
+  scene.Begin();
+  auto curveOf = [&](const std::vector<Vector3>& points) {
+    o->transform()->SetPosition({0, 0, 0});
+    auto path = scene.tweens().Path(o->transform(), points, 1.0f);
+    Frames(1);
+    std::vector<Vector3> curve;
+    for (int i = 0; i <= 20; ++i) curve.push_back(static_cast<PathTween*>(path.get())->PointAt(i / 20.0f));
+    path->Kill();
+    Frames(1);  // the killed path leaves the manager, its lists go back
+    return curve;
+  };
+  std::vector<Vector3> lap;
+  for (int i = 0; i < 360; ++i) lap.push_back({std::cos(i * 0.0174533f), std::sin(i * 0.0174533f), 0});
+  const std::vector<Vector3> shortPath = {{1, 1, 0}, {2, 0, 0}};
+  const std::vector<Vector3> firstShort = curveOf(shortPath);
+  const std::vector<Vector3> firstLap = curveOf(lap);
+  EXPECT_EQ(curveOf(shortPath), firstShort) << "after a long path";
+  EXPECT_EQ(curveOf(lap), firstLap) << "after a short path";
+  EXPECT_EQ(curveOf(lap), firstLap) << "on the lists of the same path";
+  EXPECT_EQ(firstShort.back(), Vector3(2, 0, 0));
+  EXPECT_EQ(firstLap.front(), Vector3(0, 0, 0));
 }
 
 TEST_F(SceneTest, TweenOfADestroyedTargetStops) {

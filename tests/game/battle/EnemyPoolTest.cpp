@@ -106,10 +106,7 @@ TEST_F(EnemyPoolTest, AReusedEnemyStartsLikeAFreshOneWhateverEndedItsLastLife) {
     EXPECT_TRUE(again->collisionShape->enabled());
     EXPECT_FALSE(again->isPoisonedBySatellite);
     if (again->poisonFx) EXPECT_FALSE(again->poisonFx->activeSelf());
-    if (again->healthBar) {
-      EXPECT_FALSE(again->healthBar->activeSelf());
-      EXPECT_FLOAT_EQ(again->healthBarFill->localScale.x, 1);
-    }
+    EXPECT_EQ(again->healthBar, nullptr) << "a bar of its last life went back to the pool";
 
     // Side by side for a while they must stay alike: the walk, the pose of the body, the stats.
     Seconds(0.7f);
@@ -151,6 +148,39 @@ TEST_F(EnemyPoolTest, TheLiveListStaysExactAsEnemiesLeaveInAnyOrder) {
   EXPECT_TRUE(gm->enemyList.empty());
   EXPECT_EQ(scene->pool().FreeCount(Enemy::TemplateNameFor(0)), 3u);
   EXPECT_EQ(scene->pool().FreeCount(Enemy::TemplateNameFor(1)), 3u);
+}
+
+// Health bars come from the pool while an enemy is hurt and go back when it dies, so a steady
+// battle builds no new bar; the bar a second enemy gets is its own, full, under it.
+TEST_F(EnemyPoolTest, HealthBarsGoBackToThePoolWhenTheirEnemyDies) {
+  Build();
+  StartBattle();
+  turret->SetEnabled(false);
+  const char* bars = EnemyController::kHealthBarTemplate;
+  EnemyController* a = Place(0, {-1, 6, 0});
+  EnemyController* b = Place(0, {1, 6, 0});
+  EXPECT_EQ(a->healthBar, nullptr);
+  a->Damage(a->HP * 0.25f, ATTACK_ORIGIN::TURRET);
+  ASSERT_NE(a->healthBar, nullptr);
+  engine::GameObject* bar = a->healthBar;
+  EXPECT_EQ(bar->parent(), a->gameObject());
+  EXPECT_FLOAT_EQ(a->healthBarFill->localScale.x, 0.75f);
+  a->Damage(1e6f, ATTACK_ORIGIN::SATELLITE);
+  EXPECT_EQ(a->healthBar, nullptr);
+  EXPECT_FALSE(bar->activeSelf());
+  EXPECT_EQ(bar->parent(), nullptr);
+  EXPECT_EQ(scene->pool().FreeCount(bars), 1u);
+
+  b->Damage(b->HP * 0.5f, ATTACK_ORIGIN::TURRET);
+  ASSERT_EQ(b->healthBar, bar) << "the same bar, reused";
+  EXPECT_TRUE(bar->activeSelf());
+  EXPECT_EQ(bar->parent(), b->gameObject());
+  EXPECT_FLOAT_EQ(b->healthBarFill->localScale.x, 0.5f);
+  EXPECT_EQ(bar->transform()->position(), b->transform()->TransformPoint(b->healthBarOffset));
+  Seconds(1.0f);
+  EXPECT_EQ(bar->transform()->position(), b->transform()->TransformPoint(b->healthBarOffset)) << "it walks with b";
+  EXPECT_EQ(scene->pool().FreeCount(bars), 0u);
+  EXPECT_EQ(scene->pool().SpawnedCount(bars), 1u);
 }
 
 }  // namespace

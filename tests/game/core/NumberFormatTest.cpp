@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -224,4 +225,19 @@ TEST(NumberFormat, AmountsAreWholeWithThousandsSeparators) {
   EXPECT_EQ(NumberFormat::Amount(9999999999.0), "9,999,999,999");
   EXPECT_EQ(NumberFormat::Amount(12.5), "13");
   EXPECT_EQ(NumberFormat::Amount(0), "0");
+}
+
+// AmountInto writes its digits itself (no new string per value): the same text as the general
+// formatter, wherever the digits are exact and where they are not.
+TEST(NumberFormat, AmountIntoWritesWhatAmountWrites) {
+  const double values[] = {0,        -0.0,      0.49,     0.5,       -0.4,        -0.5,          1.5,
+                           2.5,      999,       999.5,    1000,      1234.4,      -1234.5,       999999,
+                           1000000,  12345678,  -9876543, 1e14 + 3,  999999999999999.0, 1e15, 1e15 + 2,
+                           -1e16,    1e20,      3.4e38,   std::nan(""), std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()};
+  std::string out = "left over from a longer amount, 9,999,999";
+  for (double v : values) {
+    NumberFormat::AmountInto(v, out);
+    EXPECT_EQ(out, NumberFormat::Amount(v)) << v;
+  }
 }

@@ -26,6 +26,14 @@ void MissileController::SetTarget(engine::Vector3 target) {
     transform()->localRotation = std::atan2(to.y, to.x) * 180.0f / std::numbers::pi_v<float>;
 }
 
+void MissileController::Awake() { launchSpeed = moveSpeed; }
+
+// Every flight, the first included: not exploded, at launch speed.
+void MissileController::OnEnable() {
+  exploded = false;
+  moveSpeed = launchSpeed;
+}
+
 void MissileController::Update() {
   if (exploded) return;
   const float dt = engine::Time::deltaTime;
@@ -45,7 +53,7 @@ void MissileController::Explode() {
   const engine::Vector3 at = transform()->position();
   if (!explosionPrefab.empty()) {
     engine::GameObject* parent = gameObject()->parent();
-    if (engine::GameObject* fx = scene().pool().Instantiate(explosionPrefab, at, parent)) fx->SetActive(true);
+    scene().pool().Spawn(explosionPrefab, at, parent);
   }
   const float damage = BattleValues::SatelliteLine(7);
   scene().physics().OverlapCircleAll(at.xy(), kBlastRadius, blastHits, enemyMask);
@@ -54,5 +62,5 @@ void MissileController::Explode() {
     if (auto* enemy = collider->gameObject()->GetComponentInParent<EnemyController>())
       enemy->Damage(damage, ATTACK_ORIGIN::SATELLITE);
   blastHits.clear();
-  scene().Destroy(gameObject());
+  scene().pool().Despawn(gameObject());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One missile of a volley: it falls straight onto its target point, speeding up as it goes, and
-// explodes there, damaging every enemy within a small radius. Missiles are made for one flight and
-// destroyed when they explode.
+// explodes there, damaging every enemy within a small radius. Missiles and their explosions come
+// from the pool: a missile goes back when it explodes and starts its next flight at launch speed.
 
 #include <string>
 
@@ -24,9 +24,12 @@ class MissileController : public engine::Component {
   // Aims the missile (and turns its picture towards the target).
   void SetTarget(engine::Vector3 target);
 
+  void Awake() override;
+  void OnEnable() override;
   void Update() override;
 
  private:
   void Explode();
   bool exploded = false;
+  float launchSpeed = 1;
 };

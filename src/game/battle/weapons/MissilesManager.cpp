@@ -59,7 +59,7 @@ void MissilesManager::FireMissile() {
       GetRandomPointInSphere({turret.x, turret.y + 0.25f, turret.z}, WeaponValues::ReachRadius());
   const engine::Vector3 launch = transform()->position();
   engine::GameObject* object =
-      scene().pool().Instantiate(missilePrefab, {target.x + launch.x, target.y + launch.y, launch.z}, gameObject());
+      scene().pool().Spawn(missilePrefab, {target.x + launch.x, target.y + launch.y, launch.z}, gameObject());
   if (!object) return;  // the template is missing; already logged
   auto* missile = object->GetComponent<MissileController>();
   if (!missile) {
@@ -68,7 +68,6 @@ void MissilesManager::FireMissile() {
     return;
   }
   missile->SetTarget(target);
-  object->SetActive(true);
 }
 
 engine::Routine MissilesManager::Volley(int count) {

@@ -154,7 +154,7 @@ void GameView::AnimateCounter(Counter& counter, engine::Text* text, engine::Text
 void GameView::ShowCounter(Counter& counter, float value) {
   const double whole = std::round(static_cast<double>(value));
   if (!counter.formatted || whole != counter.shownWhole) {
-    counter.shownText = NumberFormat::Amount(value);
+    NumberFormat::AmountInto(value, counter.shownText);
     counter.shownWhole = whole;
     counter.formatted = true;
   }

@@ -23,7 +23,8 @@ class MissilesTest : public WeaponFixture {
   std::vector<MissileController*> Flying() const {
     std::vector<MissileController*> out;
     for (const engine::Transform* child : missiles->transform()->children())
-      if (!child->gameObject()->isDestroyed())
+      // Landed missiles wait in the pool under the manager, switched off.
+      if (!child->gameObject()->isDestroyed() && child->gameObject()->activeSelf())
         if (auto* m = child->gameObject()->GetComponent<MissileController>()) out.push_back(m);
     return out;
   }
@@ -115,6 +116,7 @@ TEST_F(MissilesTest, FallsFromTheLaunchOffsetOntoAPointInRangeAndItsBlastHitsEve
   for (int i = 0; i < 20; ++i) missiles->FireMissile();
   std::vector<MissileController*> flying = Flying();
   ASSERT_EQ(flying.size(), 20u);
+  const float launchSpeed = flying.front()->moveSpeed;
   for (MissileController* m : flying) {
     const engine::Vector3 t = m->targetPosition;
     EXPECT_LE(engine::Vector3::Distance(t, turret->transform()->position() + engine::Vector3{0, 0.25f, 0}), r + 1e-4f);
@@ -124,6 +126,16 @@ TEST_F(MissilesTest, FallsFromTheLaunchOffsetOntoAPointInRangeAndItsBlastHitsEve
     EXPECT_NEAR(p.z, launch.z, 1e-4f);
   }
   // Every one of them lands and explodes harmlessly: there is no enemy about.
+  Seconds(4);
+  EXPECT_TRUE(Flying().empty());
+  // A landed missile flies again from the pool: at launch speed again, and not exploded.
+  EXPECT_EQ(scene->pool().FreeCount(WeaponScene::kMissileTemplate), 20u);
+  missiles->FireMissile();
+  ASSERT_EQ(Flying().size(), 1u);
+  EXPECT_EQ(scene->pool().FreeCount(WeaponScene::kMissileTemplate), 19u);
+  EXPECT_FLOAT_EQ(Flying().front()->moveSpeed, launchSpeed);
+  Frames(2);
+  EXPECT_EQ(Flying().size(), 1u) << "it flies before it lands";
   Seconds(4);
   EXPECT_TRUE(Flying().empty());
 
