@@ -27,14 +27,16 @@ ENEMY_COMMON = {"waveUpAtk": 0.04, "waveUpHP": 0.06, "waveCountForUpCoin": 5, "w
 
 # Each world is harder than the last: its kinds start where the previous world's were some twenty
 # waves in, and they pay more, so that permanent upgrades bought in one world carry the next.
-# WORLD_HP_STEPS[i] is the step in health from world i + 1 to world i + 2. World 4 steps less and
-# world 5 more than the rest: world 4 took longer to play through than world 5, and each world
-# should take longer to open than the one before (docs/balance/README.md).
-WORLD_HP_STEPS = [3.3, 3.3, 3.0, 3.8, 3.3]
-WORLD_ATK = 2.4
+# WORLD_HP_STEPS[i], WORLD_ATK_STEPS[i] and WORLD_GOLD_STEPS[i] are the steps in health, attack and
+# kill gold from world i + 1 to world i + 2. Each world should take longer to open than the one
+# before: a world's steps in toughness set how long it takes to play, but the kill gold compounds
+# from world to world and made the later worlds quicker, so world 5 steps up far more in toughness
+# and less in gold than world 4 (docs/balance/README.md).
+WORLD_HP_STEPS = [3.3, 3.3, 3.3, 5.6, 3.3]
+WORLD_ATK_STEPS = [2.4, 2.4, 2.9, 2.9, 2.9]
+WORLD_GOLD_STEPS = [1.8, 1.8, 2.4, 2.1, 2.3]
 WORLD_SPEED = 1.03
 WORLD_COIN = 1.5
-WORLD_GOLD = 1.8
 
 WORLD_PREFIX = ["Moss", "Dune", "Frost", "Tide", "Ember", "Void"]
 WORLD_START_DELAY = 3  # seconds before the first turn of a battle
@@ -100,12 +102,16 @@ ENEMY_GEN_POS = ([[x, 8.5] for x in (-4, -2, 0, 2, 4)] + [[x, -8.5] for x in (-4
 BOSS_GEN_POS = [[0, 8.5], [0, -8.5], [-4.5, 0], [4.5, 0]]
 
 
-def world_hp(world):
-    """How many times world 1's health a kind of this world has."""
+def world_factor(steps, world):
+    """How many times world 1's value a kind of this world has, given the steps between worlds."""
     factor = 1.0
-    for step in WORLD_HP_STEPS[:world]:
+    for step in steps[:world]:
         factor *= step
     return factor
+
+
+def world_hp(world):
+    return world_factor(WORLD_HP_STEPS, world)
 
 
 def kind_id(world, archetype_index):
@@ -137,13 +143,13 @@ def enemies():
             records.append({
                 "enemyName": display_name(world, a),
                 "atkType": a["atkType"],
-                "atk": round(a["atk"] * WORLD_ATK ** world, 2),
+                "atk": round(a["atk"] * world_factor(WORLD_ATK_STEPS, world), 2),
                 "hp": round(a["hp"] * world_hp(world), 1),
                 "moveSpeed": round(a["moveSpeed"] * WORLD_SPEED ** world, 2),
                 "atkSpeed": a["atkSpeed"],
                 "atkRange": a["atkRange"],
                 "baseKillCoin": max(1, round(a["coin"] * WORLD_COIN ** world)),
-                "killGold": max(1, round(a["gold"] * WORLD_GOLD ** world)),
+                "killGold": max(1, round(a["gold"] * world_factor(WORLD_GOLD_STEPS, world))),
                 "killGoldRate": a["goldRate"],
                 "templateName": f"Prefabs/Enemies/Enemy_{kind_id(world, index)}",
                 "isBoss": bool(a.get("boss")),
