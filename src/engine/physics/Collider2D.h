@@ -56,7 +56,7 @@ class Collider2D : public Component {
 
   Physics2D* world = nullptr;
   uint64_t regId = 0;
-  uint32_t slot = 0;  // index in the world's registry
+  uint32_t slot = 0;  // index in the world's registry, kept while away: it comes back to it when free
   Vector2 previousCenter;
   bool hasPrevious = false;  // false from registration until the next step: that step is not swept
   bool partialFrame = false; // moved to previousCenter mid-frame: the next step's motion is not a frame's

@@ -142,11 +142,18 @@ void Physics2D::ListRemove(std::vector<uint32_t>& list, ListIndex index, uint32_
 
 void Physics2D::Add(Collider2D& collider) {
   if (collider.world) return;
-  uint32_t slot;
-  if (!freeSlots.empty()) {
-    slot = freeSlots.back();
+  // A collider coming back (a pooled object) takes its old slot when that is free: the Step walks
+  // the slots in order, and the crowd's colliders and objects lie in memory in the order they were
+  // built, so keeping each in its first slot keeps that walk reading memory in order. The free list
+  // may then name slots taken since: those are skipped, and dropped once they pile up.
+  uint32_t slot = kNone;
+  if (collider.slot < registered.size() && !registered[collider.slot]) slot = collider.slot;
+  while (slot == kNone && !freeSlots.empty()) {
+    const uint32_t free = freeSlots.back();
     freeSlots.pop_back();
-  } else {
+    if (!registered[free]) slot = free;
+  }
+  if (slot == kNone) {
     slot = static_cast<uint32_t>(registered.size());
     registered.push_back(nullptr);
     proxies.emplace_back();
@@ -187,6 +194,17 @@ void Physics2D::Remove(Collider2D& collider) {
   proxies[slot].collider = nullptr;
   registered[slot] = nullptr;
   freeSlots.push_back(slot);
+  if (freeSlots.size() > 2 * registered.size()) {
+    // Taken again or listed twice: kept once, each only while free, in the list's own storage.
+    uint32_t mark = NextMark();
+    size_t kept = 0;
+    for (uint32_t s : freeSlots)
+      if (!registered[s] && stamp[s] != mark) {
+        stamp[s] = mark;
+        freeSlots[kept++] = s;
+      }
+    freeSlots.resize(kept);
+  }
   collider.world = nullptr;
   collider.regId = 0;
   --liveCount;
@@ -223,17 +241,20 @@ void Physics2D::Exclude(uint32_t slot) {
 }
 
 void Physics2D::Prefetch(uint32_t slot) const {
-  // Refresh waits on memory, not arithmetic: the collider, its object and its transform live apart
-  // on the heap. Fetching them a few slots ahead (the collider first, its object once the collider
-  // has arrived) overlaps those waits.
-  constexpr uint32_t kAhead = 4;
+  // Refresh waits on memory, not arithmetic: the collider and its object (with its transform) live
+  // apart on the heap. Fetching them well ahead (the collider first, its object once the collider
+  // has arrived) overlaps those waits; the slots follow the order of memory only roughly.
+  constexpr uint32_t kAhead = 8;
   if (slot + 2 * kAhead < registered.size())
-    if (const Collider2D* c = registered[slot + 2 * kAhead]) __builtin_prefetch(c);
+    if (const Collider2D* c = registered[slot + 2 * kAhead]) {
+      __builtin_prefetch(c);
+      __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+    }
   if (slot + kAhead < registered.size())
     if (const Collider2D* c = registered[slot + kAhead]) {
-      const GameObject* owner = c->gameObject();
+      const char* owner = reinterpret_cast<const char*>(c->gameObject());
       __builtin_prefetch(owner);
-      __builtin_prefetch(owner->transform());
+      __builtin_prefetch(owner + 64);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/scene/BlockCache.h"
 
+#include <algorithm>
 #include <new>
 
 namespace engine::blocks {
@@ -52,6 +53,54 @@ void Give(void* block, size_t size) noexcept {
   b->next = cache.heads[c];
   cache.heads[c] = b;
   ++cache.counts[c];
+}
+
+namespace {
+constexpr size_t kPackedStep = 16;
+constexpr size_t kPackedClasses = 4096 / kPackedStep;
+// A chunk holds about 32 blocks, between 8 KB and 128 KB: small enough that a size used by a few
+// objects wastes little, large enough that a crowd's blocks are long runs.
+constexpr size_t kLeastChunk = 8 * 1024;
+constexpr size_t kMostChunk = 128 * 1024;
+
+struct PackedClass {
+  FreeBlock* free = nullptr;
+  char* next = nullptr;  // the rest of the current chunk
+  char* end = nullptr;
+};
+thread_local PackedClass packed[kPackedClasses + 1];
+}  // namespace
+
+void* TakePacked(size_t size) {
+  const size_t c = (size + kPackedStep - 1) / kPackedStep;
+  if (!kRecycle || c == 0 || c > kPackedClasses) return ::operator new(size);
+  PackedClass& k = packed[c];
+  if (FreeBlock* b = k.free) {
+    k.free = b->next;
+    return b;
+  }
+  const size_t block = c * kPackedStep;
+  if (static_cast<size_t>(k.end - k.next) < block) {
+    const size_t chunk = std::min(kMostChunk, std::max(kLeastChunk, block * 32)) / block * block;
+    // On a cache line, so that blocks of a size that is a multiple of 64 bytes start on one.
+    k.next = static_cast<char*>(::operator new(chunk, std::align_val_t{64}));
+    k.end = k.next + chunk;
+  }
+  void* b = k.next;
+  k.next += block;
+  return b;
+}
+
+void GivePacked(void* block, size_t size) noexcept {
+  if (!block) return;
+  const size_t c = (size + kPackedStep - 1) / kPackedStep;
+  if (!kRecycle || c == 0 || c > kPackedClasses) {
+    ::operator delete(block);
+    return;
+  }
+  auto* b = static_cast<FreeBlock*>(block);
+  b->next = packed[c].free;
+  packed[c].free = b;
 }
 
 }  // namespace engine::blocks

@@ -13,6 +13,16 @@ namespace engine::blocks {
 void* Take(size_t size);
 void Give(void* block, size_t size) noexcept;
 
+// Blocks for scene objects and components, which live long and are walked every frame. A crowd's
+// objects used to lie wherever the heap put them, among the strings and lists built with each one,
+// so a walk over ten thousand enemies missed the cache at nearly every step. Here each size (in steps
+// of 16 bytes up to 4 KB) is carved in turn from large chunks of its own: the controllers of a crowd
+// lie side by side in the order they were built, and so do its objects. A block given back is reused
+// by the next one of its size; chunks are left to the process at exit. Per thread, and the plain
+// heap under the address sanitizer, as above.
+void* TakePacked(size_t size);
+void GivePacked(void* block, size_t size) noexcept;
+
 // For containers and std::allocate_shared.
 template <typename T>
 struct Recycled {

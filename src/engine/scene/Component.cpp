@@ -2,9 +2,14 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/Log.h"
+#include "engine/scene/BlockCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
+
+void* Component::operator new(size_t size) { return blocks::TakePacked(size); }
+
+void Component::operator delete(void* block, size_t size) noexcept { blocks::GivePacked(block, size); }
 
 Transform* Component::transform() const { return owner->transform(); }
 

@@ -25,6 +25,10 @@ class Component {
  public:
   virtual ~Component() = default;
   Component(const Component&) = delete;
+  // Packed by size with their kind (see BlockCache.h), so that a frame's walk over a crowd's
+  // components reads memory in order; the virtual destructor hands delete the real size.
+  static void* operator new(size_t size);
+  static void operator delete(void* block, size_t size) noexcept;
   Component& operator=(const Component&) = delete;
 
   GameObject* gameObject() const { return owner; }

@@ -1,13 +1,19 @@
 #include "engine/scene/GameObject.h"
 
+#include "engine/scene/BlockCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string objectName, uint64_t id)
-    : name(std::move(objectName)), ownerScene(&scene), objectId(id), xform(this) {}
+    : ownerScene(&scene), objectId(id), xform(this), name(std::move(objectName)) {}
 
-GameObject::~GameObject() = default;
+// The components go first, while the name and the transform they may still read are in place.
+GameObject::~GameObject() { components.clear(); }
+
+void* GameObject::operator new(size_t size) { return blocks::TakePacked(size); }
+
+void GameObject::operator delete(void* block, size_t size) noexcept { blocks::GivePacked(block, size); }
 
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent())

@@ -16,15 +16,32 @@ namespace engine {
 class Scene;
 
 class GameObject {
+  // What a frame reads for every object comes first, within its first two cache lines (the physics,
+  // the updates' active checks, the transforms); the name and the tag come last.
+  Scene* ownerScene;
+  uint64_t objectId;
+  Transform xform;
+  bool isActive = true;
+  bool destroyPending = false;
+
+ public:
+  int layer = 0;
+
+ private:
+  size_t rootSlot = Component::npos;  // place in the scene's root list (npos: not listed)
+  std::vector<std::unique_ptr<Component>> components;
+
  public:
   GameObject(Scene& scene, std::string name, uint64_t id);
   ~GameObject();
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
+  // Packed side by side (see BlockCache.h): the physics and the frame's updates read every object.
+  static void* operator new(size_t size);
+  static void operator delete(void* block, size_t size) noexcept;
 
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;
 
   uint64_t id() const { return objectId; }
   Scene& scene() const { return *ownerScene; }
@@ -107,14 +124,6 @@ class GameObject {
   void Attach(std::unique_ptr<Component> component);
   // Runs the enable/disable hooks of this subtree after its active-in-hierarchy state changed.
   void PropagateActivation(bool nowActive, bool isRoot);
-
-  Scene* ownerScene;
-  uint64_t objectId;
-  Transform xform;
-  bool isActive = true;
-  bool destroyPending = false;
-  size_t rootSlot = Component::npos;  // place in the scene's root list (npos: not listed)
-  std::vector<std::unique_ptr<Component>> components;
 };
 
 }  // namespace engine

@@ -236,7 +236,14 @@ void Scene::RunUpdates() {
     }
   }
   if (startedNow > 0) unstarted.Compact([](Component* c) { return !c->started; });
+  // A crowd's components and objects are too many for the cache: each is fetched a few places
+  // ahead (the component first, its object once the component has arrived), so that the waits overlap.
+  constexpr size_t kAhead = 8;
   for (size_t i = 0; i < updateCount; ++i) {
+    if (i + 2 * kAhead < updateCount)
+      if (const Component* next = updaters.items[i + 2 * kAhead]) __builtin_prefetch(next);
+    if (i + kAhead < updateCount)
+      if (const Component* next = updaters.items[i + kAhead]) __builtin_prefetch(next->owner);
     Component* c = updaters.items[i];
     // An object destroyed earlier in the frame still updates: destruction happens at the end of it.
     if (c && c->started && c->isEnabled && c->owner->activeInHierarchy()) c->Update();

@@ -390,6 +390,33 @@ TEST_F(Physics2DTest, ReturningCollidersAreNotSweptFromTheirOldPlace) {
   }
 }
 
+// Colliders leaving and coming back in every order (a pool's churn, destroys among it) keep their
+// slots apart: a slot handed to two colliders at once would drop one of them from queries.
+TEST_F(Physics2DTest, ChurnNeverHandsOneSlotToTwoColliders) {
+  Random::InitState(7);
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 40; ++i) crowd.push_back(Circle("c" + std::to_string(i), {static_cast<float>(i % 8), static_cast<float>(i / 8)}));
+  scene.Begin();
+  Frame();
+  for (int round = 0; round < 60; ++round) {
+    for (GameObject* o : crowd)
+      if (Random::Value() < 0.3f) o->SetActive(!o->activeSelf());
+    if (round % 10 == 9) {
+      // Now and then one goes for good and a new one takes its place.
+      const size_t k = static_cast<size_t>(Random::Range(0, static_cast<int>(crowd.size())));
+      scene.Destroy(crowd[k]);
+      crowd[k] = Circle("n" + std::to_string(round), crowd[k]->transform()->position().xy());
+    }
+    Frame();
+    std::set<std::string> expected, found;
+    for (GameObject* o : crowd)
+      if (o->activeSelf()) expected.insert(o->name);
+    for (Collider2D* c : scene.physics().OverlapCircleAll({3.5f, 2}, 20)) found.insert(c->gameObject()->name);
+    ASSERT_EQ(found, expected) << "round " << round;
+    ASSERT_EQ(scene.physics().colliderCount(), expected.size());
+  }
+}
+
 TEST_F(Physics2DTest, HandlersMayDeactivateDisableOrDestroyEitherObject) {
   enum class Act { DeactivateOther, DisableOtherCollider, DestroyOther, RespawnOther, DeactivateSelf, DestroySelf };
   struct Case {
