@@ -355,6 +355,42 @@ TEST_F(RendererTest, SvgIsRasterisedPerSizeStep) {
   EXPECT_EQ(renderer.LoadTexture(svg), natural);
 }
 
+// A memo answers as the cache does, and asks it again when the path, the size or the textures
+// behind it change (a renderer opened again loads every picture anew).
+TEST_F(RendererTest, TextureMemoFollowsPathSizeAndReopening) {
+  const std::string svg = WriteFile("a.svg",
+                                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"32\">"
+                                    "<rect width=\"64\" height=\"32\" fill=\"#ffffff\"/></svg>");
+  const std::string png = (dir / "b.png").string();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 6, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr);
+  ASSERT_EQ(IMG_SavePNG(surface, png.c_str()), 0);
+  SDL_FreeSurface(surface);
+
+  Renderer::TextureMemo memo;
+  const Texture* large = renderer.LoadTexture(memo, svg, 100);
+  ASSERT_NE(large, nullptr);
+  EXPECT_EQ(large, renderer.LoadTexture(svg, 100));
+  EXPECT_EQ(renderer.LoadTexture(memo, svg, 100), large);
+  EXPECT_EQ(renderer.LoadTexture(memo, svg, 400), renderer.LoadTexture(svg, 400));
+  EXPECT_NE(renderer.LoadTexture(memo, svg, 400), large);
+  EXPECT_EQ(renderer.LoadTexture(memo, png, 400), renderer.LoadTexture(png));
+  EXPECT_EQ(renderer.LoadTexture(memo, png, 400)->width, 6);
+  EXPECT_EQ(renderer.LoadTexture(memo, (dir / "missing.svg").string(), 400), nullptr);
+
+  renderer.LoadTexture(memo, svg, 100);
+  const uint64_t filled = memo.epoch;
+  const int largeWidth = large->width;
+  renderer.Close();
+  EXPECT_EQ(renderer.LoadTexture(memo, svg, 100), nullptr);  // closed: nothing to draw with
+  ASSERT_TRUE(renderer.OpenOffscreen());
+  const Texture* again = renderer.LoadTexture(memo, svg, 100);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(memo.epoch, filled);
+  EXPECT_EQ(again, renderer.LoadTexture(svg, 100));
+  EXPECT_EQ(again->width, largeWidth);
+}
+
 TEST_F(RendererTest, TextCachesStayBoundedUnderChangingNumbers) {
   for (int i = 0; i < 1500; ++i) {
     renderer.DrawText(std::to_string(i * 37), {0, 0, 200, 50}, 30, Color::White(), TextAlign::Left, TextVAlign::Top,

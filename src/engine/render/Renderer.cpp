@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -71,6 +72,7 @@ struct Renderer::Impl {
   SDL_BlendMode batchBlend = SDL_BLENDMODE_BLEND;
   std::vector<SDL_Vertex> batchVertices;
   std::vector<int> batchIndices;
+  std::vector<int> solidIndices, softIndices;  // a shape's triangles, split by whether they blend
   // Small pictures are copied, on first use, into one shared texture, so a crowd of different
   // sprites sorted by height is still one run (a texture change ends a run). Each keeps a border of
   // its own edge texels there, so filtering at its edges reads what it read in its own texture.
@@ -85,6 +87,14 @@ struct Renderer::Impl {
   std::vector<unsigned char> noted, kept;
   long framesDrawn = 0;
   Renderer::DrawCounts counts;
+  // Names what LoadTexture returns for a path and hint: a new value, unique across renderers,
+  // whenever that may change (textures loaded again, another pixel density), so memos of the old
+  // answers are not trusted.
+  uint64_t textureEpoch = NewEpoch();
+  static uint64_t NewEpoch() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1);
+  }
 
   // Appends the bytes of plain values (every field is noted, so equal bytes mean an equal frame).
   template <typename... T>
@@ -119,13 +129,11 @@ struct Renderer::Impl {
   bool CanDraw() const { return renderer && !clipEmpty; }
 
   void UpdatePixelScale() {
-    if (!window) {
-      pixelScale = 1;
-      return;
-    }
     float sx = 1, sy = 1;
-    SDL_RenderGetScale(renderer, &sx, &sy);
-    pixelScale = std::max(0.05f, std::min(sx, sy));
+    if (window) SDL_RenderGetScale(renderer, &sx, &sy);
+    const float scale = window ? std::max(0.05f, std::min(sx, sy)) : 1.0f;
+    if (scale != pixelScale) textureEpoch = NewEpoch();
+    pixelScale = scale;
   }
 
   // Notes the clip on top of the stack as the one draws need; SDL gets it at the next draw.
@@ -273,6 +281,7 @@ struct Renderer::Impl {
       ttfStarted = true;
     }
     textures = std::make_unique<TextureCache>(renderer);
+    textureEpoch = NewEpoch();
     text = std::make_unique<TextRenderer>(renderer);
     UpdatePixelScale();
     clips.clear();
@@ -295,6 +304,7 @@ void Renderer::Close() {
   d.atlas = nullptr;
   d.text.reset();
   d.textures.reset();
+  d.textureEpoch = Impl::NewEpoch();
   if (d.renderer) SDL_DestroyRenderer(d.renderer);
   if (d.window) SDL_DestroyWindow(d.window);
   if (d.surface) SDL_FreeSurface(d.surface);
@@ -328,11 +338,20 @@ bool Renderer::OpenWindow(const std::string& title, int width, int height) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // the game paces its own frames
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+  // The window is most of a start's time: its steps go in the start-up breakdown of the debug log.
+  Uint64 stepStarted = SDL_GetPerformanceCounter();
+  auto step = [&stepStarted](const char* what) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    Log::Info("startup: - {} {:.1f} ms", what,
+              static_cast<double>(now - stepStarted) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()));
+    stepStarted = now;
+  };
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error("Renderer: cannot start video: {}", SDL_GetError());
     return false;
   }
   d.videoStarted = true;
+  step("video started (SDL and the X connection)");
 
   // A phone-shaped window taller than the desktop would hide its bottom row of buttons.
   SDL_Rect usable;
@@ -348,6 +367,7 @@ bool Renderer::OpenWindow(const std::string& title, int width, int height) {
     Close();
     return false;
   }
+  step("window created");
   d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED);
   if (!d.renderer) {
     Log::Warning("Renderer: no accelerated renderer ({}); drawing in software", SDL_GetError());
@@ -358,8 +378,11 @@ bool Renderer::OpenWindow(const std::string& title, int width, int height) {
     Close();
     return false;
   }
+  step("renderer created (GL context and driver)");
   SDL_RenderSetLogicalSize(d.renderer, kWidth, kHeight);
-  return d.StartCommon();
+  const bool started = d.StartCommon();
+  step("fonts and atlas");
+  return started;
 }
 
 bool Renderer::OpenOffscreen() {
@@ -667,9 +690,13 @@ void Renderer::FillRect(const Rect& rect, Color color) {
   d.Flush();
   d.PrepareClip(true, rect.x, rect.y, rect.x + rect.w, rect.y + rect.h);
   ++d.counts.drawCalls;
-  SDL_SetRenderDrawColor(d.renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+  const Uint8 alpha = ToByte(color.a);
+  SDL_SetRenderDrawColor(d.renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
   SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+  // An opaque colour replaces what is below it, blended or not; unblended is cheaper to fill.
+  if (alpha == 255) SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(d.renderer, &r);
+  if (alpha == 255) SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::DrawRect(const Rect& rect, Color color, float thickness) {
@@ -688,8 +715,11 @@ void Renderer::DrawRect(const Rect& rect, Color color, float thickness) {
   d.Flush();
   d.PrepareClip(true, rect.x, rect.y, rect.x + rect.w, rect.y + rect.h);
   ++d.counts.drawCalls;
-  SDL_SetRenderDrawColor(d.renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+  const Uint8 alpha = ToByte(color.a);
+  SDL_SetRenderDrawColor(d.renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
+  if (alpha == 255) SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectsF(d.renderer, sides, rect.h - 2 * t > 0 ? 4 : 2);
+  if (alpha == 255) SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
@@ -765,9 +795,32 @@ void Renderer::SubmitShapes() {
   }
   d.Flush();
   d.PrepareClip(true, x0, y0, x1, y1);
-  ++d.counts.drawCalls;
-  SDL_RenderGeometry(d.renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  // A triangle with every corner opaque replaces what is below it, exactly as blending it would,
+  // and a software rasteriser fills it much faster unblended; only the soft edges are blended. A
+  // shape's triangles do not overlap, so the two calls may go in either order.
+  d.solidIndices.clear();
+  d.softIndices.clear();
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const bool solid = vertices[static_cast<size_t>(indices[i])].color.a == 255 &&
+                       vertices[static_cast<size_t>(indices[i + 1])].color.a == 255 &&
+                       vertices[static_cast<size_t>(indices[i + 2])].color.a == 255;
+    std::vector<int>& into = solid ? d.solidIndices : d.softIndices;
+    into.insert(into.end(), indices.begin() + static_cast<std::ptrdiff_t>(i),
+                indices.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+  }
+  const int vertexCount = static_cast<int>(vertices.size());
+  if (!d.solidIndices.empty()) {
+    ++d.counts.drawCalls;
+    SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(d.renderer, nullptr, vertices.data(), vertexCount, d.solidIndices.data(),
+                       static_cast<int>(d.solidIndices.size()));
+    SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
+  }
+  if (!d.softIndices.empty()) {
+    ++d.counts.drawCalls;
+    SDL_RenderGeometry(d.renderer, nullptr, vertices.data(), vertexCount, d.softIndices.data(),
+                       static_cast<int>(d.softIndices.size()));
+  }
 }
 
 void Renderer::PushClip(const Rect& rect) {
@@ -792,6 +845,16 @@ void Renderer::PopClip() {
     return;
   }
   if (d.renderer) d.ApplyClip();
+}
+
+const Texture* Renderer::LoadTexture(TextureMemo& memo, const std::string& resourcePath, int sizeHintPx) {
+  const uint64_t epoch = impl->textureEpoch;
+  if (memo.epoch == epoch && memo.sizeHintPx == sizeHintPx && memo.path == resourcePath) return memo.texture;
+  memo.texture = LoadTexture(resourcePath, sizeHintPx);
+  memo.path = resourcePath;
+  memo.sizeHintPx = sizeHintPx;
+  memo.epoch = epoch;
+  return memo.texture;
 }
 
 const Texture* Renderer::LoadTexture(const std::string& resourcePath, int sizeHintPx) {

@@ -78,6 +78,16 @@ class Renderer {
   // largest size, in logical px, the picture will be drawn at; SVGs are rasterised for it. nullptr
   // when missing or broken (reported once per path).
   const Texture* LoadTexture(const std::string& resourcePath, int sizeHintPx = 0);
+  // The same through a memo the caller keeps (an interface picture, a sprite): drawn frame after
+  // frame with the same path and hint, the picture is the one found last time, without the cache's
+  // lookup by path. A memo is good for the renderer, textures and pixel density it was filled with.
+  struct TextureMemo {
+    std::string path;
+    int sizeHintPx = 0;
+    uint64_t epoch = 0;  // 0: never filled
+    const Texture* texture = nullptr;
+  };
+  const Texture* LoadTexture(TextureMemo& memo, const std::string& resourcePath, int sizeHintPx = 0);
 
   // Text: UTF-8 with <color=...> tags, sizes in logical px. Measuring gives the block's size;
   // wrapWidth > 0 wraps to it.

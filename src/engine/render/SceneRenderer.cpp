@@ -33,7 +33,7 @@ void DrawWorld(Renderer& renderer, const Camera& camera) {
     Vector2 c = camera.WorldToScreenPoint(t->position());
     Rect dst{c.x - w * s->pivot.x, c.y - h * (1 - s->pivot.y), w, h};
     if (dst.x > 720 || dst.y > 1280 || dst.x + dst.w < 0 || dst.y + dst.h < 0) continue;
-    const Texture* tex = renderer.LoadTexture(s->sprite, static_cast<int>(std::max(w, h)));
+    const Texture* tex = renderer.LoadTexture(s->textureMemo, s->sprite, static_cast<int>(std::max(w, h)));
     if (!tex) continue;
     bool flipX = s->flipX != (scale.x < 0), flipY = s->flipY != (scale.y < 0);
     // World rotation is counter-clockwise with y up; the screen turns clockwise with y down.

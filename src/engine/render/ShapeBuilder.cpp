@@ -137,15 +137,19 @@ void ShapeBuilder::AddRoundedRect(const Rect& rect, float radius, Color color, f
                               {rect.x + radius, rect.y + rect.h - radius},
                               {rect.x + radius, rect.y + radius},
                               {rect.x + rect.w - radius, rect.y + radius}};
+  // Each corner's arc starts and ends exactly on an axis, so the straight parts below meet the
+  // corners along shared lines.
+  const Vector2 axes[5] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}};
   outline.clear();
   for (int corner = 0; corner < 4; ++corner) {
-    for (int i = 0; i <= perCorner; ++i) {
+    outline.push_back(axes[corner]);
+    for (int i = 1; i < perCorner; ++i) {
       float angle = (static_cast<float>(corner) + static_cast<float>(i) / static_cast<float>(perCorner)) * kPi * 0.5f;
       outline.push_back({std::cos(angle), std::sin(angle)});
     }
+    outline.push_back(axes[corner + 1]);
   }
   int count = static_cast<int>(outline.size());
-  int middle = AddVertex(rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f, solid);
   int innerStart = static_cast<int>(vertexBuffer.size());
   for (int i = 0; i < count; ++i) {
     const Vector2& c = centers[i / (perCorner + 1)];
@@ -156,7 +160,19 @@ void ShapeBuilder::AddRoundedRect(const Rect& rect, float radius, Color color, f
     const Vector2& c = centers[i / (perCorner + 1)];
     AddVertex(c.x + outline[i].x * outer, c.y + outline[i].y * outer, Transparent(solid));
   }
-  for (int i = 0; i < count; ++i) AddTriangle(middle, innerStart + i, innerStart + (i + 1) % count);
+  // The solid inside: a small fan in each corner and three rectangles between them (across the
+  // middle, and the strips above and below it), rather than one fan of long thin triangles from the
+  // centre, which a software rasteriser fills slowly. None overlap, so a translucent panel is even.
+  int centre[4], first[4], last[4];
+  for (int corner = 0; corner < 4; ++corner) {
+    centre[corner] = AddVertex(centers[corner].x, centers[corner].y, solid);
+    first[corner] = innerStart + corner * (perCorner + 1);
+    last[corner] = first[corner] + perCorner;
+    for (int i = 0; i < perCorner; ++i) AddTriangle(centre[corner], first[corner] + i, first[corner] + i + 1);
+  }
+  AddQuad(first[2], last[3], first[0], last[1]);          // across the middle, corner centre to corner centre
+  AddQuad(last[2], first[3], centre[3], centre[2]);       // the strip above it
+  AddQuad(centre[1], centre[0], last[0], first[1]);       // the strip below it
   AddBand(innerStart, outerStart, count);
 }
 

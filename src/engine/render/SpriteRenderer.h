@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ class SpriteRenderer : public Component {
   Color color = Color::White();
   int sortingOrder = 0;
   bool flipX = false, flipY = false;
+  // The picture last drawn, so a crowd of sprites skips the texture cache's lookup by path.
+  Renderer::TextureMemo textureMemo;
 
   void OnEnable() override;
   void OnDisable() override;

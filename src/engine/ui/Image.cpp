@@ -34,7 +34,7 @@ void Image::Draw(Renderer& renderer, const Rect& rect, float alpha) {
   float fill = std::clamp(fillAmount, 0.0f, 1.0f);
   if (type == Type::Filled && fill <= 0) return;
 
-  const Texture* texture = sprite.empty() ? nullptr : renderer.LoadTexture(sprite, static_cast<int>(std::max(rect.w, rect.h)));
+  const Texture* texture = sprite.empty() ? nullptr : renderer.LoadTexture(textureMemo, sprite, static_cast<int>(std::max(rect.w, rect.h)));
   Rect dst = rect;
   if (texture && preserveAspect) dst = FitAspect(rect, static_cast<float>(texture->width) / static_cast<float>(texture->height));
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -24,6 +25,10 @@ class Image : public Graphic {
   float outlineWidth = 0;
 
   void Draw(Renderer& renderer, const Rect& rect, float alpha) override;
+
+ private:
+  // The picture last drawn: the same sprite at the same size skips the cache's lookup by path.
+  Renderer::TextureMemo textureMemo;
 };
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 // may change the picture: a frame drawn through the Renderer is compared with the same frame drawn
 // by SDL's own copies and clip rects on the same window.
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -268,6 +271,83 @@ TEST_P(BatchedDrawing, DrawsTheFrameSdlsOwnCopiesDraw) {
   // and once more after it.
   EXPECT_LE(after.drawCalls - before.drawCalls, 8);
   EXPECT_EQ(after.clipChanges - before.clipChanges, 2);
+}
+
+// Opaque shapes are filled unblended and rounded panels are built from corner fans and strips: a
+// panel must still be one even colour inside, translucent ones too (no strip drawn twice where
+// they meet), with soft corners that leave what is behind them.
+TEST_P(BatchedDrawing, ShapesFillEvenlyInsideTheirSoftEdges) {
+  EnvOverride driver("SDL_VIDEODRIVER", "offscreen");
+  const int width = GetParam();
+  Renderer renderer;
+  if (!renderer.OpenWindow("shapes", width, width * 16 / 9)) GTEST_SKIP() << "no window on the offscreen video driver";
+  const Color background{0.1f, 0.3f, 0.5f, 1};
+  const Color opaque{0.9f, 0.6f, 0.2f, 1}, translucent{1, 1, 1, 0.5f};
+  struct Panel {
+    Rect rect;
+    float radius;
+    Color color;
+  };
+  // Fractional places and sizes, so the lines where the strips meet fall between pixels and on them.
+  const Panel panels[] = {{{40.3f, 60.6f, 300.2f, 140.7f}, 30, opaque},
+                          {{380.5f, 60.25f, 290.4f, 141.3f}, 45.5f, translucent},
+                          {{40, 260, 630, 90}, 45, translucent},
+                          {{40.75f, 400.4f, 200.3f, 200.2f}, 100, opaque}};
+  renderer.BeginFrame(background);
+  for (const Panel& p : panels) renderer.FillRoundedRect(p.rect, p.radius, p.color);
+  renderer.FillRect({300.4f, 420.6f, 120.3f, 80.2f}, opaque);
+  renderer.FillRect({450.4f, 420.6f, 120.3f, 80.2f}, translucent);
+  const std::string path = (dir / "shapes.png").string();
+  ASSERT_TRUE(renderer.SavePNG(path));
+  renderer.Present();
+
+  const Frame f = Read(path);
+  ASSERT_GT(f.w, 0);
+  const float scale = static_cast<float>(f.w) / 720.0f;
+  const auto mix = [&](Color c) {
+    return std::array<int, 3>{static_cast<int>((c.r * c.a + background.r * (1 - c.a)) * 255 + 0.5f),
+                              static_cast<int>((c.g * c.a + background.g * (1 - c.a)) * 255 + 0.5f),
+                              static_cast<int>((c.b * c.a + background.b * (1 - c.a)) * 255 + 0.5f)};
+  };
+  // Every output pixel wholly inside a shape (a pixel clear of its edges and rounded corners) has
+  // the shape's colour over the background; points outside the rounding show the background.
+  const auto check = [&](const Rect& r, float radius, Color color, const char* name) {
+    SCOPED_TRACE(name);
+    const std::array<int, 3> want = mix(color);
+    long wrong = 0, inside = 0;
+    const float margin = 2 / scale;
+    for (int y = 0; y < f.h; ++y) {
+      for (int x = 0; x < f.w; ++x) {
+        const float lx = (static_cast<float>(x) + 0.5f) / scale, ly = (static_cast<float>(y) + 0.5f) / scale;
+        const float cx = std::clamp(lx, r.x + radius, r.x + r.w - radius);
+        const float cy = std::clamp(ly, r.y + radius, r.y + r.h - radius);
+        if (std::hypot(lx - cx, ly - cy) > std::max(radius - margin, 0.0f) || lx < r.x + margin || ly < r.y + margin ||
+            lx > r.x + r.w - margin || ly > r.y + r.h - margin) {
+          continue;
+        }
+        ++inside;
+        for (int c = 0; c < 3; ++c) {
+          if (std::abs(f.At(x, y)[c] - want[static_cast<size_t>(c)]) > 2) {
+            ++wrong;
+            break;
+          }
+        }
+      }
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(wrong, 0);
+    if (radius > 4) {
+      const std::array<int, 3> bg = mix(Color::Clear());
+      const int x = static_cast<int>((r.x + 1) * scale), y = static_cast<int>((r.y + 1) * scale);
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(f.At(x, y)[c], bg[static_cast<size_t>(c)], 2) << "corner";
+    }
+  };
+  check(panels[0].rect, panels[0].radius, opaque, "opaque panel");
+  check(panels[1].rect, panels[1].radius, translucent, "translucent panel");
+  check(panels[2].rect, panels[2].radius, translucent, "translucent pill");
+  check(panels[3].rect, panels[3].radius, opaque, "opaque disc");
+  check({300.4f, 420.6f, 120.3f, 80.2f}, 0, opaque, "opaque rect");
+  check({450.4f, 420.6f, 120.3f, 80.2f}, 0, translucent, "translucent rect");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, BatchedDrawing, testing::Values(300, 396));
