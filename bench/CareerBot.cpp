@@ -58,6 +58,11 @@
 //   RINGWARDEN_CAREER_LOG_LEVELS=1                  (with LOG) every line's levels at each battle's end
 //   RINGWARDEN_ASSETS=/path/to/assets               a copy of the data to play instead of the tree's
 //   RINGWARDEN_CAREER_OUT=career.json               the JSON summary as well
+//   RINGWARDEN_CAREER_REVIVE_MARGIN=3               revive for gems from 3 waves short of the best
+//   RINGWARDEN_CAREER_BUY_EVERY=1                   spend the battle's coins every frame (6: ten times a second)
+//   RINGWARDEN_CAREER_URGENCY=2                     how much a falling health bar raises the defence lines
+//   RINGWARDEN_CAREER_PROBE_HOURS=40                at 40 battle hours, replay that battle's store many times
+//   RINGWARDEN_CAREER_PROBE_BATTLES=30              (with PROBE_HOURS) battles per policy variant
 
 #include <algorithm>
 #include <chrono>
@@ -71,6 +76,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -81,6 +87,7 @@
 #include "BattleBot.h"
 #include "HeadlessBattle.h"
 #include "engine/Clock.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/services/AdService.h"
@@ -134,7 +141,6 @@ using Tab = UpgradeTabs::Tab;
 
 constexpr long kScreenFrameLimit = 60L * 60;            // a minute of frames for a screen to come up
 constexpr double kBattleGameSecondsLimit = 6.0 * 3600;  // a battle longer than this is a broken one
-constexpr int kBuyEveryFrames = 6;                      // the player taps the board ten times a second
 
 // Lines whose effect scales another line's: a level of them does nothing while that line is 0.
 constexpr std::pair<const char*, const char*> kNeeds[] = {
@@ -191,7 +197,11 @@ struct Policy {
   double incomeWaveShare = 0.6;    // income lines only below this share of the world's best wave
   double defenceUrgency = 2;       // defence weights grow by this times the share of health lost
   double chestShare = 0.5;         // share of the gems coming in set aside for card chests
+  int reviveMargin = 0;            // revive for gems from this many waves short of the world's best
+  int buyEveryFrames = 6;          // the player taps the board ten times a second
   bool speedResearchFirst = true;  // research the battle speed before anything else
+  double probeHours = 0;           // > 0: play the scatter probe once this many battle hours are played
+  int probeBattles = 30;           // battles of each variant in the probe
 
   nlohmann::json Json() const {
     return {{"battle", "highest open world, highest speed; coins to the best weighted new-value share per coin"},
@@ -199,7 +209,10 @@ struct Policy {
              {{"core", weightCore}, {"support", weightSupport}, {"allies", weightAllies}, {"income", weightIncome}}},
             {"incomeWaveShare", incomeWaveShare},
             {"defenceUrgency", defenceUrgency},
-            {"revive", "always: by ad when watched, else for gems at or past the world's best wave"},
+            {"revive",
+             "always: by ad when watched, else for gems from reviveMargin waves short of the world's best wave"},
+            {"reviveMargin", reviveMargin},
+            {"buyEveryFrames", buyEveryFrames},
             {"result", "multiplier wheel when an ad is watched, else the plain claim"},
             {"gold", "Factory: tiers when affordable, then the cheapest useful level"},
             {"crystals",
@@ -293,6 +306,12 @@ class CareerPlayer {
     while (true) {
       if (battleSeconds >= policy.capHours * 3600) {
         career.stop = fmt::format("cap of {:g} battle hours reached", policy.capHours);
+        career.broken = false;
+        break;
+      }
+      if (policy.probeHours > 0 && battleSeconds >= policy.probeHours * 3600) {
+        Probe();
+        career.stop = fmt::format("scatter probe at {:.1f} battle hours", battleSeconds / 3600);
         career.broken = false;
         break;
       }
@@ -533,7 +552,7 @@ class CareerPlayer {
 
   // Plays one battle from the home screen to the home screen; false when the game got stuck.
   bool PlayBattle() {
-    const int world = TopOpenWorld();
+    const int world = probeWorld >= 0 ? probeWorld : TopOpenWorld();
     if (ui->homeView->scrollRectSnapperInst && ui->homeView->SelectedWorld() != world) {
       ui->homeView->scrollRectSnapperInst->snapToPosition(world);
       Frames(30);
@@ -542,7 +561,10 @@ class CareerPlayer {
       career.stop = fmt::format("the home screen would not select world {}", world + 1);
       return false;
     }
-    const int bestBefore = gm.bestWaveList.size() > static_cast<size_t>(world) ? gm.bestWaveList[world] : 0;
+    const int bestBefore = probeBest >= 0                                         ? probeBest
+                           : gm.bestWaveList.size() > static_cast<size_t>(world) ? gm.bestWaveList[world]
+                                                                                 : 0;
+    fallWave = 0;
     const Purse heldBefore = Held();
     reviveGems = 0;
     ui->homeView->GoBattle();
@@ -556,7 +578,7 @@ class CareerPlayer {
     long frame = 0;
     while (true) {
       while (gm.currentState == GAME_STATE::PLAYING || gm.currentState == GAME_STATE::PAUSING) {
-        if (gm.currentState == GAME_STATE::PLAYING && frame % kBuyEveryFrames == 0)
+        if (gm.currentState == GAME_STATE::PLAYING && frame % std::max(1, policy.buyEveryFrames) == 0)
           SpendCoins(gm.enemyGenerator->currentWave + 1, bestBefore);
         const double before = engine::Time::time;
         const bool playing = gm.currentState == GAME_STATE::PLAYING;
@@ -577,12 +599,14 @@ class CareerPlayer {
       }
       if (!ui->retriveView->IsOpen()) break;
       const int wave = gm.enemyGenerator->currentWave + 1;
+      if (fallWave == 0) fallWave = wave;
       bool revived = false;
       if (WantsAd()) {
         WatchAd("revive", [&] { ui->retriveView->RetriveByRewardVideo(); });
         revived = gm.currentState == GAME_STATE::PLAYING;
       }
-      if (!revived && ui->retriveView->IsOpen() && gm.currentGem >= RetriveView::kGemPrice && wave >= bestBefore) {
+      if (!revived && ui->retriveView->IsOpen() && gm.currentGem >= RetriveView::kGemPrice &&
+          wave >= bestBefore - policy.reviveMargin) {
         const int gems = gm.currentGem;
         ui->retriveView->RetriveByGems();
         Frames(2);
@@ -614,6 +638,8 @@ class CareerPlayer {
       std::printf("  levels (permanent+battle):%s\n", bought.c_str());
     }
     const int wave = won ? gm.enemyGenerator->WaveCount() : gm.enemyGenerator->currentWave + 1;
+    lastWave = wave;
+    if (fallWave == 0) fallWave = wave;
     if (WantsAd()) {
       // The wheel's arrow stops where it is; the zone it lights leads to the ad.
       Frames(static_cast<int>(std::uniform_int_distribution<int>(10, 120)(adRoll)));
@@ -682,6 +708,76 @@ class CareerPlayer {
     career.wall = wall;
     career.broken = false;
     return true;
+  }
+
+
+  // The scatter of one battle at a fixed store: the store the career holds when the probe starts,
+  // played again and again in its world with other draws of the random source and nothing bought at
+  // home in between, once per variant of the battle policy (the same draws' seeds for each variant).
+  // Prints the end wave's mean, spread and range, the wave of the first fall (before any revive) and
+  // the battle's length.
+  void Probe() {
+    probeWorld = TopOpenWorld();
+    probeBest = gm.bestWaveList.size() > static_cast<size_t>(probeWorld) ? gm.bestWaveList[probeWorld] : 0;
+    const int gems = gm.currentGem;
+    const Policy kept = policy;
+    struct Variant {
+      const char* name;
+      std::function<void(Policy&)> set;
+    };
+    const std::vector<Variant> variants = {
+        {"as the career plays", [](Policy&) {}},
+        {"no revive", [](Policy& p) { p.reviveMargin = -100000; }},
+        {"revive from 3 short of best", [](Policy& p) { p.reviveMargin = 3; }},
+        {"defenceUrgency 0", [](Policy& p) { p.defenceUrgency = 0; }},
+        {"defenceUrgency 6", [](Policy& p) { p.defenceUrgency = 6; }},
+        {"buy every frame", [](Policy& p) { p.buyEveryFrames = 1; }},
+        {"buy every frame, no revive",
+         [](Policy& p) {
+           p.buyEveryFrames = 1;
+           p.reviveMargin = -100000;
+         }},
+    };
+    std::printf("probe seed %llu: world %d, best wave %d, %.1f battle hours, %d gems, %d battles a variant\n",
+                static_cast<unsigned long long>(seed), probeWorld + 1, probeBest, battleSeconds / 3600, gems,
+                policy.probeBattles);
+    const auto stats = [](const std::vector<double>& v) {
+      double mean = 0, var = 0;
+      for (double x : v) mean += x;
+      mean /= static_cast<double>(v.size());
+      for (double x : v) var += (x - mean) * (x - mean);
+      const double sd = v.size() > 1 ? std::sqrt(var / static_cast<double>(v.size() - 1)) : 0;
+      return std::make_tuple(mean, sd, *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    };
+    for (const Variant& variant : variants) {
+      policy = kept;
+      variant.set(policy);
+      std::vector<double> ends, falls, minutes;
+      std::string list;
+      for (int i = 1; i <= policy.probeBattles; ++i) {
+        engine::Random::InitState(seed * 1000003 + static_cast<uint64_t>(i));
+        gm.currentGem = gems;
+        const double before = battleSeconds;
+        if (!PlayBattle()) {
+          std::printf("probe: %s\n", career.stop.c_str());
+          policy = kept;
+          return;
+        }
+        ends.push_back(lastWave);
+        falls.push_back(fallWave);
+        minutes.push_back((battleSeconds - before) / 60);
+        list += fmt::format(" {}", lastWave);
+      }
+      const auto [em, esd, elo, ehi] = stats(ends);
+      const auto [fm, fsd, flo, fhi] = stats(falls);
+      const auto [mm, msd, mlo, mhi] = stats(minutes);
+      std::printf(
+          "probe seed %llu %-28s end wave %5.1f +- %4.1f (%3.0f-%3.0f)  first fall %5.1f +- %4.1f  minutes %5.1f +- "
+          "%4.1f  waves:%s\n",
+          static_cast<unsigned long long>(seed), variant.name, em, esd, elo, ehi, fm, fsd, mm, msd, list.c_str());
+      std::fflush(stdout);
+    }
+    policy = kept;
   }
 
   // --- home --------------------------------------------------------------------------------------
@@ -985,6 +1081,10 @@ class CareerPlayer {
   double lastBestAt = 0;
   int lastBestBattle = 0;
   int reviveGems = 0;                   // gems paid for revives in the battle under way
+  int fallWave = 0;                     // the wave the turret first fell in, in the battle under way
+  int lastWave = 0;                     // the wave the last battle ended in
+  int probeWorld = -1;                  // the world the scatter probe plays (0-based), -1 outside it
+  int probeBest = -1;                   // the best wave the probe's rules read, -1 outside it
   int gemsAtLastLook = 0;               // gems held after the last visit of the card screen
   double chestFund = 0;                 // of those, the gems set aside for chests
   std::vector<UpgradeItem*> boardRows;  // the battle board's rows of this battle
@@ -1084,6 +1184,11 @@ void BM_Career(benchmark::State& state) {
   policy.sessionMinutes = std::max(1.0, EnvDouble("RINGWARDEN_CAREER_SESSION_MINUTES", policy.sessionMinutes));
   policy.wallHours = std::max(0.1, EnvDouble("RINGWARDEN_CAREER_WALL_HOURS", policy.wallHours));
   policy.speedResearchFirst = EnvDouble("RINGWARDEN_CAREER_SPEED_FIRST", 1) != 0;
+  policy.reviveMargin = static_cast<int>(EnvDouble("RINGWARDEN_CAREER_REVIVE_MARGIN", policy.reviveMargin));
+  policy.buyEveryFrames = std::max(1, static_cast<int>(EnvDouble("RINGWARDEN_CAREER_BUY_EVERY", policy.buyEveryFrames)));
+  policy.defenceUrgency = std::max(0.0, EnvDouble("RINGWARDEN_CAREER_URGENCY", policy.defenceUrgency));
+  policy.probeHours = EnvDouble("RINGWARDEN_CAREER_PROBE_HOURS", 0);
+  policy.probeBattles = std::max(2, static_cast<int>(EnvDouble("RINGWARDEN_CAREER_PROBE_BATTLES", policy.probeBattles)));
   const char* logText = std::getenv("RINGWARDEN_CAREER_LOG");
   const bool log = logText && *logText && std::string(logText) != "0";
   const std::vector<int> seeds = SeedsFromEnvironment();

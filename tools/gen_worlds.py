@@ -83,7 +83,10 @@ ARCHETYPES = [
     dict(key="Warlord", atkType="MELEE", hp=320, atk=12, moveSpeed=7, atkSpeed=0.8, atkRange=0,
          coin=40, gold=40, goldRate=1.0, interval=1.5, scale=2.0, intro=9, boss=True,
          text="A boss. Leads the charge and smashes whatever stands in its way."),
-    dict(key="HiveQueen", name="Hive Queen", atkType="RANGE", hp=450, atk=12, moveSpeed=6, atkSpeed=0.6,
+    # Her bombardment made wave 20 of worlds 3-5 a gate that careers stalled on for 3-5 hours (a
+    # dozen battles in a row ending there); an attack of 8 (12 before) narrows it, a cut in her
+    # health instead did less (docs/balance/README.md).
+    dict(key="HiveQueen", name="Hive Queen", atkType="RANGE", hp=450, atk=8, moveSpeed=6, atkSpeed=0.6,
          atkRange=30, coin=60, gold=80, goldRate=1.0, interval=2.0, scale=2.0, intro=19, boss=True,
          text="A boss. Bombards the turret from afar while her brood closes in."),
     dict(key="Colossus", atkType="MELEE", hp=550, atk=18, moveSpeed=5, atkSpeed=0.5, atkRange=0,
