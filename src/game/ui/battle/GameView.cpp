@@ -26,20 +26,13 @@
 #include "game/ui/battle/GetCoinVfx.h"
 #include "game/ui/battle/MainBoard.h"
 #include "game/ui/framework/LocalizedLabel.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/framework/UiKit.h"
 
 using Quorvik::GlobalVars;
 
 namespace {
-void SetActive(engine::GameObject* o, bool active) {
-  if (o && o->activeSelf() != active) o->SetActive(active);
-}
-
-void SetText(engine::Text* text, const std::string& value) {
-  if (text) text->text = value;
-}
-
 // An empty or unreadable counter reads as 0, so it counts up from nothing.
 float Shown(const engine::Text* text) {
   if (!text || text->text.empty()) return 0;
@@ -66,10 +59,10 @@ void GameView::InitView() {
   RefreshSpeedText();
   RefreshCurrencyText();
   ShowNewEnemyInfo(-1);
-  SetActive(mainMenuResourcesHolder, false);
+  ui::SetActive(mainMenuResourcesHolder, false);
   // A coin left over from the last battle goes; the new battle draws its own first appearance.
   StopRoutine(coinCountdown);
-  SetActive(coinX4Random, false);
+  ui::SetActive(coinX4Random, false);
   waitToDisable = false;
   timerGoldRW = 0;
   rwCoinTimerRandom = engine::Random::Range(90.0f, 350.0f);
@@ -83,7 +76,7 @@ void GameView::InitView() {
 void GameView::SetLangText() {
   LocalizedLabel::RefreshAll(gameObject());
   RefreshSpeedText();
-  SetText(waveTxt, engine::Localization::Get("LB_WAVE") + " ");
+  ui::SetText(waveTxt, engine::Localization::Get("LB_WAVE") + " ");
   RefreshRetriveText();
 }
 
@@ -95,7 +88,7 @@ void GameView::ShowView() { BaseView::ShowView(); }
 
 void GameView::HideView() {
   BaseView::HideView();
-  SetActive(mainMenuResourcesHolder, true);
+  ui::SetActive(mainMenuResourcesHolder, true);
 }
 
 void GameView::Update() {
@@ -174,8 +167,8 @@ void GameView::RefreshCurrencyText() {
 // --- Speed, wave, bars ----------------------------------------------------------------------
 
 void GameView::RefreshSpeedText() {
-  SetText(gameSpeedText, engine::Localization::Get("LAB_GAME_SPEED"));
-  SetText(gameSpeedValueText, "X" + GlobalVars::floatToString(engine::Time::timeScale));
+  ui::SetText(gameSpeedText, engine::Localization::Get("LAB_GAME_SPEED"));
+  ui::SetText(gameSpeedValueText, "X" + GlobalVars::floatToString(engine::Time::timeScale));
 }
 
 void GameView::ChangeGameSpeed() {
@@ -185,11 +178,11 @@ void GameView::ChangeGameSpeed() {
 }
 
 void GameView::RefreshWaveText(int wave) {
-  SetText(waveTxt, engine::Localization::Get("LB_WAVE") + " ");
-  SetText(waveValueTxt, std::to_string(wave));
+  ui::SetText(waveTxt, engine::Localization::Get("LB_WAVE") + " ");
+  ui::SetText(waveValueTxt, std::to_string(wave));
   const GameManager* gm = GameManager::instance;
-  SetActive(researchButtonIngame, gm && gm->isResearchUnlocked);
-  SetActive(cardsButtonIngame, gm && gm->isCardsUnlocked);
+  ui::SetActive(researchButtonIngame, gm && gm->isResearchUnlocked);
+  ui::SetActive(cardsButtonIngame, gm && gm->isCardsUnlocked);
 }
 
 void GameView::RefreshWaveProgress(float p) {
@@ -202,7 +195,7 @@ void GameView::UpdateTurretHPSlider(float current, float max) {
   if (c != shownHp || m != shownHpMax) {
     shownHp = c;
     shownHpMax = m;
-    SetText(turretHpText, HealthText(current, max));
+    ui::SetText(turretHpText, HealthText(current, max));
   }
   if (turretHPSlider) turretHPSlider->SetValue(max > 0 ? current / max : 0);
 }
@@ -210,15 +203,15 @@ void GameView::UpdateTurretHPSlider(float current, float max) {
 void GameView::UpdateTurretShieldHPSlider(float current, float max) {
   engine::GameObject* bar = turretShieldHPSlider ? turretShieldHPSlider->gameObject()->parent() : nullptr;
   if (current <= 0) {
-    SetActive(bar, false);
+    ui::SetActive(bar, false);
     return;
   }
-  SetActive(bar, true);
+  ui::SetActive(bar, true);
   const long long c = WholeHealth(current), m = WholeHealth(max);
   if (c != shownShield || m != shownShieldMax) {
     shownShield = c;
     shownShieldMax = m;
-    SetText(turretShieldHpText, HealthText(current, max));
+    ui::SetText(turretShieldHpText, HealthText(current, max));
   }
   if (turretShieldHPSlider) turretShieldHPSlider->SetValue(max > 0 ? current / max : 0);
 }
@@ -227,7 +220,7 @@ void GameView::UpdateTurretShieldHPSlider(float current, float max) {
 
 void GameView::ShowNewEnemyInfo(int enemyID) {
   if (enemyID == -1) {
-    SetActive(enemyInfoButtonObj, false);
+    ui::SetActive(enemyInfoButtonObj, false);
     return;
   }
   if (enemyInfoButtonImage && EnemiesInfoController::instance) {
@@ -235,13 +228,13 @@ void GameView::ShowNewEnemyInfo(int enemyID) {
     if (!sprite.empty()) enemyInfoButtonImage->sprite = sprite;
   }
   currentNewEnemyID = enemyID;
-  SetActive(enemyInfoButtonObj, true);
+  ui::SetActive(enemyInfoButtonObj, true);
 }
 
 void GameView::ShowNewEnemyInfoPopUp() {
   AudioManager::Play(&AudioManager::btnClickSfx);
   if (enemyInfoPopUpControllerInst) enemyInfoPopUpControllerInst->ShowPopUp(currentNewEnemyID);
-  SetActive(enemyInfoButtonObj, false);
+  ui::SetActive(enemyInfoButtonObj, false);
 }
 
 // --- Revives --------------------------------------------------------------------------------
@@ -250,13 +243,13 @@ void GameView::RefreshRetriveText() {
   const int left = GameManager::instance ? GameManager::instance->remainRetrive : 0;
   std::string text = UiKit::Format(engine::Localization::Get("REVIVAL_STATUS_MAX"), std::to_string(left));
   for (size_t at = text.find("{1}"); at != std::string::npos; at = text.find("{1}", at)) text.replace(at, 3, "5");
-  SetText(remainRetriveTxt, text);
+  ui::SetText(remainRetriveTxt, text);
 }
 
 void GameView::ActiveTimer() {
   activeTimer = true;
   if (retriveTimerTxt) {
-    SetActive(retriveTimerTxt->gameObject()->parent(), true);
+    ui::SetActive(retriveTimerTxt->gameObject()->parent(), true);
     ShowCountdown();
   }
 }
@@ -275,7 +268,7 @@ void GameView::ShowCountdown() {
 
 void GameView::DisableTimer() {
   activeTimer = false;
-  if (retriveTimerTxt) SetActive(retriveTimerTxt->gameObject()->parent(), false);
+  if (retriveTimerTxt) ui::SetActive(retriveTimerTxt->gameObject()->parent(), false);
 }
 
 void GameView::MoreRetrive() {
@@ -304,7 +297,7 @@ void GameView::GetRetrive() {
 bool GameView::IsCoinShown() const { return coinX4Random && coinX4Random->activeSelf(); }
 
 void GameView::ShowCoin() {
-  SetActive(coinX4Random, true);
+  ui::SetActive(coinX4Random, true);
   if (!waitToDisable) {
     waitToDisable = true;
     coinCountdown = StartRoutine(CoinCountdown());
@@ -314,7 +307,7 @@ void GameView::ShowCoin() {
 engine::Routine GameView::CoinCountdown() {
   for (int i = kCoinCountdownSteps; i >= 1; --i) {
     AudioManager::Play(&AudioManager::tickSfx);
-    SetText(rwCoinDisableTimerTxt, std::to_string(i));
+    ui::SetText(rwCoinDisableTimerTxt, std::to_string(i));
     // A second as the player feels it, whatever the battle speed.
     co_await engine::WaitForSecondsRealtime(1);
     // The coin waits while its advertisement plays: it must not run out under the player's eyes.
@@ -328,7 +321,7 @@ void GameView::RemoveCoin() {
   timerGoldRW = 0;
   waitToDisable = false;
   rwCoinTimerRandom += engine::Random::Range(50.0f, 200.0f);
-  SetActive(coinX4Random, false);
+  ui::SetActive(coinX4Random, false);
 }
 
 void GameView::GetX4Gold() {
@@ -402,13 +395,13 @@ void GameView::ShowExtraGold() {
 }
 
 void GameView::ShowWaveStartInfo(const std::string& text) {
-  SetText(waveStartInfoTxt, text);
+  ui::SetText(waveStartInfoTxt, text);
   // Re-entering plays the banner's entrance again, also when the last one is still up.
-  SetActive(waveStartInfoObj, false);
-  SetActive(waveStartInfoObj, true);
+  ui::SetActive(waveStartInfoObj, false);
+  ui::SetActive(waveStartInfoObj, true);
 }
 
 void GameView::ShowBossIncomming() {
-  SetActive(bossIncommingObj, false);
-  SetActive(bossIncommingObj, true);
+  ui::SetActive(bossIncommingObj, false);
+  ui::SetActive(bossIncommingObj, true);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 
@@ -16,6 +17,11 @@ inline void SetActive(engine::GameObject* object, bool active) {
 
 inline void SetText(engine::Text* text, const std::string& value) {
   if (text && text->text != value) text->text = value;
+}
+
+// The current language's text of key.
+inline void SetLocalizedText(engine::Text* text, const std::string& key) {
+  if (text) text->text = engine::Localization::Get(key);
 }
 
 }  // namespace ui

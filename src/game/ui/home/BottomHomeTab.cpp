@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/framework/NullSafe.h"
 #include "game/ui/home/HomeView.h"
 #include "game/ui/framework/Toast.h"
 #include "game/ui/framework/UIManager.h"
@@ -16,9 +17,6 @@
 namespace {
 UIManager* Ui() { return GameManager::instance ? GameManager::instance->uiManager : nullptr; }
 
-void SetText(engine::Text* text, const std::string& key) {
-  if (text) text->text = engine::Localization::Get(key);
-}
 }  // namespace
 
 void BottomHomeTab::Start() {
@@ -30,11 +28,11 @@ void BottomHomeTab::Start() {
 void BottomHomeTab::Update() {}
 
 void BottomHomeTab::SetLangText() {
-  SetText(factoryTxt, "TAB_FACTORY");
-  SetText(battleTxt, "TAB_HOME");
-  SetText(storeTxt, "TAB_STORE");
-  SetText(researchTxt, "TAB_RESEARCH");
-  SetText(cardsTxt, "TAB_CARDS");
+  ui::SetLocalizedText(factoryTxt, "TAB_FACTORY");
+  ui::SetLocalizedText(battleTxt, "TAB_HOME");
+  ui::SetLocalizedText(storeTxt, "TAB_STORE");
+  ui::SetLocalizedText(researchTxt, "TAB_RESEARCH");
+  ui::SetLocalizedText(cardsTxt, "TAB_CARDS");
 }
 
 void BottomHomeTab::ChooseFactory() { Choose(BottomTab::Factory); }

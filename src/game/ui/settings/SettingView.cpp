@@ -24,9 +24,6 @@ namespace {
 // Volumes in whole percents: a finger cannot aim finer, and a stored 0.5 stays 0.5.
 float Percent(float value) { return std::round(value * 100) / 100; }
 
-void SetText(engine::Text* text, const std::string& key) {
-  if (text) text->text = engine::Localization::Get(key);
-}
 }  // namespace
 
 void SettingView::Start() { InitView(); }
@@ -67,14 +64,14 @@ void SettingView::SaveVolumes() {
 }
 
 void SettingView::SetLangText() {
-  SetText(settingTxt, "SETTING_TITLE");
-  SetText(alarmTxt, "SETTING_ALARM");
-  SetText(soundTxt, "SETTING_SOUND");
-  SetText(musicTxt, "SETTING_MUSIC");
-  SetText(vibrationTxt, "SETTING_VIBRATE");
-  SetText(rateTxt, "SETTING_REVIEW");
-  SetText(quitGameTxt, "QUIT_GAME");
-  SetText(languageTxt, "SETTING_LANGUAGE");
+  ui::SetLocalizedText(settingTxt, "SETTING_TITLE");
+  ui::SetLocalizedText(alarmTxt, "SETTING_ALARM");
+  ui::SetLocalizedText(soundTxt, "SETTING_SOUND");
+  ui::SetLocalizedText(musicTxt, "SETTING_MUSIC");
+  ui::SetLocalizedText(vibrationTxt, "SETTING_VIBRATE");
+  ui::SetLocalizedText(rateTxt, "SETTING_REVIEW");
+  ui::SetLocalizedText(quitGameTxt, "QUIT_GAME");
+  ui::SetLocalizedText(languageTxt, "SETTING_LANGUAGE");
   LocalizedLabel::RefreshAll(gameObject());
   if (langTxt) langTxt->text = SettingLanguages::ShownName(engine::Localization::CurrentLanguage());
 }

@@ -24,10 +24,6 @@
 #include "game/ui/store/FreeGemsTimer.h"
 
 namespace {
-void SetText(engine::Text* text, const std::string& key) {
-  if (text) text->text = engine::Localization::Get(key);
-}
-
 UIManager* Ui() { return GameManager::instance ? GameManager::instance->uiManager : nullptr; }
 
 engine::GameObject* HomeCurrencyBar() {
@@ -90,10 +86,10 @@ void StoreView::Update() {
 }
 
 void StoreView::SetLangText() {
-  SetText(freeGemsTxt, "STORE_FREE_GEM");
-  SetText(gemsTxt, "GEM");
-  SetText(getTxt, "CLAIM_TX");
-  SetText(luckyChestTxt, "LUCKY_CHEST");
+  ui::SetLocalizedText(freeGemsTxt, "STORE_FREE_GEM");
+  ui::SetLocalizedText(gemsTxt, "GEM");
+  ui::SetLocalizedText(getTxt, "CLAIM_TX");
+  ui::SetLocalizedText(luckyChestTxt, "LUCKY_CHEST");
   LocalizedLabel::RefreshAll(gameObject());
 }
 
