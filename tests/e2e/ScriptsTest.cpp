@@ -14,7 +14,10 @@ TEST(Scripts, EveryScriptPassesOnAFreshDataFolder) {
   for (const auto& entry : fs::directory_iterator(RINGWARDEN_TEST_SCRIPTS)) {
     if (entry.path().extension() != ".txt") continue;
     ++scripts;
+    // A folder of its own per script, emptied first: a process id comes round again between runs,
+    // and a store left by an earlier run is not a fresh data folder.
     std::string data = BinaryRunner::FreshDataDir() + "-" + entry.path().stem().string();
+    fs::remove_all(data);
     fs::create_directories(data);
     BinaryResult r = BinaryRunner::Run({"--headless", "--data", data, "--seed", "7", "--utc", "2026/03/02 14:05:09",
                                         "--script", entry.path().string()});
