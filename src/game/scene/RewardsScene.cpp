@@ -68,9 +68,11 @@ UiKit::CurrencyChip AmountChip(GameObject* parent, const std::string& name, UiKi
 }
 
 // A small red "!" in a corner: there is something to take.
-GameObject* Badge(GameObject* parent, float size) {
+// On the top right corner, or the bottom right where a caption sits over the top.
+GameObject* Badge(GameObject* parent, float size, bool onBottom) {
   GameObject* badge = UiKit::Badge(parent, "notificationObj", size);
-  UiKit::Fixed(badge, {1, 0}, {4, -4}, {size, size}, {1, 0});
+  if (onBottom) UiKit::Fixed(badge, {1, 1}, {4, 4}, {size, size}, {1, 1});
+  else UiKit::Fixed(badge, {1, 0}, {4, -4}, {size, size}, {1, 0});
   badge->SetActive(true);
   return badge;
 }
@@ -286,7 +288,8 @@ BattleBonusGoldPopUpController* BuildExtraGoldPopUp(GameObject* canvas) {
   return popUp;
 }
 
-// The caption and the time left sit over the foot of a round button; the badge on its corner.
+// The caption and the time left sit over the foot of a round button; the badge on its corner
+// (never both the badge and the time left: one is for an offer, the other for a running boost).
 struct ButtonLooks {
   Text* caption;
   Text* timer;
@@ -305,7 +308,7 @@ ButtonLooks DressExtraGoldButton(GameObject* button, float size, bool captionOnT
   Text* timer = UiKit::Label(pill->gameObject(), "extraGoldTimerTxt", "", 22, UiKit::kCyan, true);
   UiKit::Stretch(timer->gameObject(), 4, 0, 4, 0);
   pill->gameObject()->SetActive(false);
-  return {caption, timer, Badge(button, size * 0.3f)};
+  return {caption, timer, Badge(button, size * 0.3f, captionOnTop)};
 }
 
 void RegisterAdRewards(engine::Scene& scene) {

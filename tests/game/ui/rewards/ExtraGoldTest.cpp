@@ -125,3 +125,26 @@ TEST_F(ExtraGoldTest, AStartInTheFutureOrDamagedNeverStretchesThePeriod) {
   EXPECT_EQ(ExtraGoldPeriod::SecondsLeft(*gm), 0);
   EXPECT_EQ(TextOf("HomeView/extraGoldBtn/extraGoldTxt"), "EXTRA GOLD");
 }
+
+// The offer's badge sits on the corner away from the caption: on the battle screen the caption is
+// over the button's top, where the badge hid a letter of it.
+TEST_F(ExtraGoldTest, TheBadgeLeavesTheCaptionClear) {
+  StartPlayer({.bestWaves = {5, 0, 0, 0, 0, 0}});
+  auto rect = [this](const std::string& path) {
+    engine::GameObject* o = Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? engine::RectTransform::Of(o)->ScreenRect() : engine::Rect{};
+  };
+  auto apart = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+  };
+  for (const char* button : {"HomeView/extraGoldBtn", "GameView/extraGoldBtn"}) {
+    SCOPED_TRACE(button);
+    if (std::string(button).starts_with("GameView")) {
+      ASSERT_TRUE(Tap("battleButton"));
+      Seconds(0.5f);
+    }
+    ASSERT_TRUE(Active(std::string(button) + "/notificationObj"));
+    EXPECT_TRUE(apart(rect(std::string(button) + "/notificationObj"), rect(std::string(button) + "/labels/extraGoldTxt")));
+  }
+}
