@@ -14,6 +14,7 @@ script again gives byte-identical files; --check tells whether the committed fil
 
 import argparse
 import json
+import math
 import random
 import sys
 from pathlib import Path
@@ -31,8 +32,10 @@ ENEMY_COMMON = {"waveUpAtk": 0.04, "waveUpHP": 0.06, "waveCountForUpCoin": 5, "w
 # kill gold from world i + 1 to world i + 2. Each world should take longer to open than the one
 # before: a world's steps in toughness set how long it takes to play, but the kill gold compounds
 # from world to world and made the later worlds quicker, so world 5 steps up far more in toughness
-# and less in gold than world 4 (docs/balance/README.md).
-WORLD_HP_STEPS = [3.3, 3.3, 3.3, 5.6, 3.3]
+# and less in gold than world 4 (docs/balance/README.md). With world 4's waves smoothed, world 5
+# steps up a little more (x5.8, x5.6 before) so that it still takes longer than world 4 for every
+# seed; world 6's step is cut to match (x3.19, x3.3 before), which leaves world 6 as it was.
+WORLD_HP_STEPS = [3.3, 3.3, 3.3, 5.8, 3.19]
 WORLD_ATK_STEPS = [2.4, 2.4, 2.9, 2.9, 2.9]
 WORLD_GOLD_STEPS = [1.8, 1.8, 2.4, 2.1, 2.3]
 WORLD_SPEED = 1.03
@@ -94,6 +97,13 @@ ARCHETYPES = [
          text="A boss. A walking fortress: only a fully upgraded turret stops it."),
 ]
 BOSS_ORDER = ["Warlord", "HiveQueen", "Colossus"]  # boss waves cycle through these
+# Of this many seeded draws of a wave's regulars, the one whose health and attack come closest to the
+# mix its kinds' weights promise is kept (1: the first draw). A heap of Brutes, Snipers or
+# Shieldbearers in one wave (up to 1.7 times its neighbours' health) made it a gate of its own:
+# careers stalled for 3-6 hours with most battles falling at the same wave (world 4's 24 and 45,
+# world 6's 45-49). Worlds 1-3 keep their first draws: they play as tuned, and smoothing world 3
+# made it longer, not steadier (docs/balance/README.md).
+WAVE_DRAWS = [1, 1, 1, 12, 12, 12]
 # A kind fresh in a wave is this many times as common there as later: enough to be noticed, not so
 # much that its first wave is a wall of it.
 NEWCOMER_WEIGHT = 2
@@ -184,12 +194,28 @@ def wave_plan(world, wave):
 
     # A kind fresh in this wave is a little more common, so the player gets a good look at it.
     weights = [a["weight"] * (NEWCOMER_WEIGHT if i in newcomers else 1) for i, a in available]
-    plan = []
-    for t, share in enumerate(shares):
-        units = [i for i in newcomers if t == 0]  # every newcomer appears in the first turn
-        while len(units) < share:
-            units.append(rng.choices([i for i, _ in available], weights)[0])
-        plan.append(units)
+
+    def draw():
+        plan = []
+        for t, share in enumerate(shares):
+            units = [i for i in newcomers if t == 0]  # every newcomer appears in the first turn
+            while len(units) < share:
+                units.append(rng.choices([i for i, _ in available], weights)[0])
+            plan.append(units)
+        return plan
+
+    def lump(plan):
+        """How far a draw's health and attack stray from what its kinds' weights lead one to expect."""
+        total = sum(weights)
+        units = [i for units in plan for i in units]
+        score = 0.0
+        for stat in ("hp", "atk"):
+            expected = len(units) * sum(w * a[stat] for w, (_, a) in zip(weights, available)) / total
+            score += abs(math.log(sum(ARCHETYPES[i][stat] for i in units) / expected))
+        return score
+
+    plans = [draw() for _ in range(WAVE_DRAWS[world])]
+    plan = min(plans, key=lump)
     if boss_wave:
         boss_key = BOSS_ORDER[(wave // BOSS_EVERY) % len(BOSS_ORDER)]
         boss_index = next(i for i, a in enumerate(ARCHETYPES) if a["key"] == boss_key)

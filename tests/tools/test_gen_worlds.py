@@ -2,6 +2,7 @@
 """The committed enemy and world files are what tools/gen_worlds.py generates, and it generates
 the same bytes every time."""
 
+import importlib.util
 import subprocess
 import sys
 import tempfile
@@ -10,6 +11,13 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 TOOL = ROOT / "tools" / "gen_worlds.py"
+
+
+def load_tool():
+    spec = importlib.util.spec_from_file_location("gen_worlds", TOOL)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
 
 
 class GenWorlds(unittest.TestCase):
@@ -30,6 +38,30 @@ class GenWorlds(unittest.TestCase):
             self.assertIn("Enemies.json is not up to date", result.stderr)
             subprocess.run([sys.executable, str(TOOL), "--out", folder], check=True, capture_output=True)
             self.assertEqual((out / "Worlds.json").read_bytes(), first)
+
+    def test_smoothed_worlds_have_no_heaped_wave(self):
+        # A wave whose draw heaps up the tough kinds is a gate of its own: battles bunch there.
+        # Where the plans are smoothed, a regular wave's health and attack per enemy (growth per
+        # wave left out) stay near the wave before; a boss's wave and a wave that brings in a new
+        # kind are meant to stand out. Unsmoothed draws reach x1.3-1.4 here.
+        gw = load_tool()
+        levels = gw.worlds()["worlds"]
+        smoothed = [w for w in range(gw.WORLDS) if gw.WAVE_DRAWS[w] > 1]
+        self.assertTrue(smoothed)
+        for world in smoothed:
+            intros = {gw.intro_wave(world, a) for a in gw.ARCHETYPES if not a.get("boss")}
+            previous = None
+            for wave, plan in enumerate(levels[world]["listEnemyWave"]):
+                units = [u - gw.kind_id(world, 0) for turn in plan["listEnemyTurn"] for u in turn["listUnit"]]
+                if wave in intros or any(gw.ARCHETYPES[u].get("boss") for u in units):
+                    previous = None
+                    continue
+                totals = [sum(gw.ARCHETYPES[u][stat] for u in units) / len(units) for stat in ("hp", "atk")]
+                if previous:
+                    for stat, now, before in zip(("health", "attack"), totals, previous):
+                        self.assertLess(now / before, 1.2, f"world {world + 1} wave {wave + 1}: {stat} per enemy "
+                                        f"x{now / before:.2f} on the wave before")
+                previous = totals
 
 
 if __name__ == "__main__":
