@@ -12,7 +12,8 @@
 // pools stop growing (warmup_frames). mallocs/frame counts every heap allocation of a measured frame
 // (malloc and new, the game's, the standard library's and the C libraries'; the crowd's respawns
 // included): a steady battle makes none; built/frame counts the objects the pools built meanwhile
-// (a crowd reaching a new peak). RINGWARDEN_ALLOC_TRACE=1 prints where the allocations come from.
+// (a crowd reaching a new peak), and mallocs/steady is mallocs/frame over the frames that built
+// none. RINGWARDEN_ALLOC_TRACE=1 prints where the allocations come from.
 //
 // BM_EnemyFootprint: what one enemy costs when it is first built from its template (the pool reuses
 // it afterwards): scene objects, heap blocks and heap bytes, with its first health bar.
@@ -30,6 +31,17 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+// Under callgrind (valgrind --tool=callgrind --instr-atstart=no), only the measured frames are
+// counted: their instructions per frame are Scene::Step's inclusive cost over its calls.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define RINGWARDEN_MEASURED_BEGIN() CALLGRIND_START_INSTRUMENTATION
+#define RINGWARDEN_MEASURED_END() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define RINGWARDEN_MEASURED_BEGIN() ((void)0)
+#define RINGWARDEN_MEASURED_END() ((void)0)
+#endif
 
 #include "AllocationCounter.h"
 #include "HeadlessBattle.h"
@@ -53,9 +65,10 @@ namespace {
 constexpr int kWarmupFrames = 1800;  // thirty seconds: every enemy of the first crowd replaced
 // Then the warm-up goes on until the pools have met the battle's peaks: no object built for
 // kSteadyFrames frames in a row (at most kMostWarmupFrames in all). Crowds come and go in bursts
-// (a mine's blast, a volley's kills), so the peaks take a while to be met.
-constexpr int kSteadyFrames = 600;
-constexpr int kMostWarmupFrames = 5400;
+// (a mine's blast, a volley's kills) and a pool grows by an eighth at a new peak, so the peaks
+// take a while to be met: twenty seconds without a build.
+constexpr int kSteadyFrames = 1200;
+constexpr int kMostWarmupFrames = 7200;
 constexpr float kEnemyLifetime = 16.0f;   // seconds from arrival to the forced death
 constexpr float kSpawnJitter = 0.5f;      // respawns spread around their spawn point
 constexpr float kClearOfTurret = 2.5f;    // the first crowd starts outside the turret's reach
@@ -197,13 +210,27 @@ void BM_BattleFrame(benchmark::State& state) {
   const bool trace = std::getenv("RINGWARDEN_ALLOC_TRACE") != nullptr;
   if (trace) bench::AllocationTrace::Start();
   const uint64_t allocationsBefore = bench::Allocations();
+  // The frames in which no pool built an object, and their allocations: what a steady frame costs
+  // apart from a crowd reaching a new peak.
+  double steadyFrames = 0, steadyAllocations = 0;
+  size_t objectsNow = objectsBefore;
+  RINGWARDEN_MEASURED_BEGIN();
   for (auto _ : state) {
+    const uint64_t frameStart = bench::Allocations();
     crowd.Keep();
     game.Frame();
+    const uint64_t frameEnd = bench::Allocations();
+    const size_t objectsAfter = game.world().objectCount();
+    if (objectsAfter <= objectsNow) {
+      ++steadyFrames;
+      steadyAllocations += static_cast<double>(frameEnd - frameStart);
+    }
+    objectsNow = objectsAfter;
     shots += static_cast<double>(pool.SpawnedCount("Prefabs/TurretProjectile"));
     enemyShots += static_cast<double>(pool.SpawnedCount("Prefabs/EnemyProjectile"));
-    objects += static_cast<double>(game.world().objectCount());
+    objects += static_cast<double>(objectsAfter);
   }
+  RINGWARDEN_MEASURED_END();
   const double allocations = static_cast<double>(bench::Allocations() - allocationsBefore);
   if (trace) bench::AllocationTrace::Report(stderr, static_cast<long>(state.iterations()));
   // Objects the pools had to build while measured (net of any destroyed): each one is a few dozen
@@ -214,6 +241,7 @@ void BM_BattleFrame(benchmark::State& state) {
   const auto perFrame = benchmark::Counter::kAvgIterations;
   state.counters["kills/frame"] = benchmark::Counter(static_cast<double>(crowd.kills), perFrame);
   state.counters["mallocs/frame"] = benchmark::Counter(allocations, perFrame);
+  state.counters["mallocs/steady"] = steadyFrames > 0 ? steadyAllocations / steadyFrames : 0;
   state.counters["turretShots"] = benchmark::Counter(shots, perFrame);
   state.counters["enemyShots"] = benchmark::Counter(enemyShots, perFrame);
   state.counters["objects"] = benchmark::Counter(objects, perFrame);

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -628,6 +629,50 @@ TEST_F(PrefsTest, InnerTransactionsJoinTheOuterOne) {
   Prefs::Open(path);
   EXPECT_EQ(Prefs::GetInt("a"), 1);
   EXPECT_EQ(Prefs::GetInt("b"), 2);
+}
+
+// Every change a reader could see is announced: the key of a write or deletion, and "" for what may
+// touch any key (DeleteAll, a rollback, reopening). Refused writes and reads announce nothing.
+TEST_F(PrefsTest, ChangedAnnouncesEveryChangeAReaderWouldSee) {
+  Prefs::Open(path);
+  std::vector<std::string> heard;
+  Connection listening = Prefs::Changed().Connect([&](std::string_view key) { heard.emplace_back(key); });
+  Prefs::SetInt("a", 1);
+  Prefs::SetFloat("b", 1.5f);
+  Prefs::SetString("c", "x");
+  Prefs::GetInt("a");
+  Prefs::HasKey("b");
+  Prefs::DeleteKey("c");
+  EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "c", "c"})) << "reads announce nothing";
+
+  heard.clear();
+  {
+    Prefs::Transaction kept;
+    Prefs::SetInt("d", 4);
+    EXPECT_TRUE(kept.Commit());
+  }
+  {
+    Prefs::Transaction abandoned;
+    Prefs::SetInt("a", 2);
+    {
+      Prefs::Transaction inner;
+      Prefs::SetInt("e", 5);
+    }
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"d", "a", "e", "", ""}))
+      << "the writes at once, then each rollback as a change of any key";
+  EXPECT_EQ(Prefs::GetInt("a"), 1);
+
+  heard.clear();
+  Prefs::DeleteAll();
+  Prefs::Close();
+  Prefs::Open(path);
+  EXPECT_EQ(heard, (std::vector<std::string>{"", "", ""}));
+
+  heard.clear();
+  listening.Disconnect();
+  Prefs::SetInt("a", 3);
+  EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(PrefsTest, TheWriteObserverCountsEveryWrite) {

@@ -484,6 +484,20 @@ bool AfterWrite(bool written) {
   return true;
 }
 
+// Tells the listeners of Changed; an empty key stands for every key.
+void Announce(std::string_view key) {
+  Prefs::Changed().Emit(key);
+}
+
+// Announces a change of every key when the scope ends, however it ends: Open may throw after it
+// closed the store that was open.
+struct AnnounceAllAtEnd {
+  AnnounceAllAtEnd() = default;
+  AnnounceAllAtEnd(const AnnounceAllAtEnd&) = delete;
+  AnnounceAllAtEnd& operator=(const AnnounceAllAtEnd&) = delete;
+  ~AnnounceAllAtEnd() { Announce({}); }
+};
+
 // RINGWARDEN_ABORT_AFTER_WRITES: a positive whole number, or nothing.
 int64_t AbortAfterFromEnvironment() {
   const char* text = std::getenv("RINGWARDEN_ABORT_AFTER_WRITES");
@@ -527,6 +541,7 @@ bool FindTyped(const std::string& key, Prefs::Type wanted) {
 }  // namespace
 
 void Prefs::Open(const std::string& path) {
+  AnnounceAllAtEnd announce;
   CloseStore();
   const std::vector<std::string> companions = ExistingCompanions(path);
   Failure failure;
@@ -552,6 +567,7 @@ void Prefs::Open(const std::string& path) {
 }
 
 void Prefs::OpenReadOnly(const std::string& path) {
+  AnnounceAllAtEnd announce;
   CloseStore();
   std::error_code ec;
   if (!PathExists(path)) return;  // nothing stored yet: the empty in-memory store
@@ -571,6 +587,7 @@ void Prefs::OpenReadOnly(const std::string& path) {
 }
 
 void Prefs::Close() {
+  AnnounceAllAtEnd announce;
   CloseStore();
 }
 
@@ -602,7 +619,9 @@ bool Prefs::SetInt(const std::string& key, int value) {
     sqlite3_bind_int64(store.st.set, 3, value);
     written = StepSet(key, Type::Int);
   }
-  return AfterWrite(written);
+  if (!AfterWrite(written)) return false;
+  Announce(key);
+  return true;
 }
 
 bool Prefs::SetFloat(const std::string& key, float value) {
@@ -614,7 +633,9 @@ bool Prefs::SetFloat(const std::string& key, float value) {
     sqlite3_bind_double(store.st.set, 3, static_cast<double>(value));
     written = StepSet(key, Type::Float);
   }
-  return AfterWrite(written);
+  if (!AfterWrite(written)) return false;
+  Announce(key);
+  return true;
 }
 
 bool Prefs::SetString(const std::string& key, const std::string& value) {
@@ -625,7 +646,9 @@ bool Prefs::SetString(const std::string& key, const std::string& value) {
     sqlite3_bind_text(store.st.set, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     written = StepSet(key, Type::String);
   }
-  return AfterWrite(written);
+  if (!AfterWrite(written)) return false;
+  Announce(key);
+  return true;
 }
 
 bool Prefs::HasKey(const std::string& key) {
@@ -643,7 +666,9 @@ bool Prefs::DeleteKey(const std::string& key) {
     rc = sqlite3_step(store.st.remove);
   }
   if (rc != SQLITE_DONE) WriteRefused("the deletion of " + key, rc);
-  return AfterWrite(rc == SQLITE_DONE);
+  if (!AfterWrite(rc == SQLITE_DONE)) return false;
+  Announce(key);
+  return true;
 }
 
 bool Prefs::DeleteAll() {
@@ -654,7 +679,9 @@ bool Prefs::DeleteAll() {
     rc = sqlite3_step(store.st.removeAll);
   }
   if (rc != SQLITE_DONE) WriteRefused("the deletion of every key", rc);
-  return AfterWrite(rc == SQLITE_DONE);
+  if (!AfterWrite(rc == SQLITE_DONE)) return false;
+  Announce({});
+  return true;
 }
 
 std::vector<Prefs::Entry> Prefs::All() {
@@ -725,6 +752,7 @@ Prefs::Transaction::~Transaction() {
     Run("RELEASE " + SavepointName(depth));
   }
   store.transactionDepth = depth - 1;
+  Announce({});
 }
 
 bool Prefs::Transaction::Commit() {
@@ -749,7 +777,14 @@ bool Prefs::Transaction::Commit() {
   }
   // A failed commit may leave the transaction open; the writes are undone either way.
   if (!sqlite3_get_autocommit(store.db)) Run("ROLLBACK");
+  Announce({});
   return false;
+}
+
+// Never destroyed: a store closed from another static's destructor at exit still finds it.
+Signal<std::string_view>& Prefs::Changed() {
+  static auto* changed = new Signal<std::string_view>();
+  return *changed;
 }
 
 void Prefs::SetWriteObserver(std::function<void(int64_t)> observer) {

@@ -12,8 +12,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
+
+#include "engine/Signal.h"
 
 namespace engine {
 
@@ -92,6 +95,13 @@ class Prefs {
     fn();
     return transaction.Commit();
   }
+
+  // Raised after each change the store's readers would see: with the key after a write or a
+  // deletion that reached the database (inside a transaction too, as reads there see it), and with
+  // an empty key when any key may have changed (DeleteAll, a transaction rolled back, a store opened
+  // or closed). A value read every few frames can so be kept and read again only when it changed.
+  // Listeners must not throw.
+  static Signal<std::string_view>& Changed();
 
   // For kill tests. Every write that reached the database (Set*, DeleteKey, DeleteAll; committed
   // outside a transaction, pending inside one) counts, from 1 after each Open. The observer is

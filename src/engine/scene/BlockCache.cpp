@@ -13,14 +13,15 @@ constexpr bool kRecycle = true;
 #endif
 constexpr size_t kStep = 64;
 constexpr size_t kClasses = 32;
-constexpr size_t kMostKeptPerClass = 4096;
 
 struct FreeBlock {
   FreeBlock* next;
 };
 struct Cache {
   FreeBlock* heads[kClasses + 1];
-  size_t counts[kClasses + 1];
+  size_t counts[kClasses + 1];  // free blocks kept
+  size_t inUse[kClasses + 1];   // taken here and not given back yet
+  size_t peak[kClasses + 1];    // the most in use at once since the last ReleaseKept
 };
 thread_local Cache cache{};
 
@@ -30,6 +31,7 @@ size_t ClassOf(size_t size) { return (size + kStep - 1) / kStep; }
 void* Take(size_t size) {
   const size_t c = ClassOf(size);
   if (!kRecycle || c == 0 || c > kClasses) return ::operator new(size);
+  if (++cache.inUse[c] > cache.peak[c]) cache.peak[c] = cache.inUse[c];
   if (FreeBlock* b = cache.heads[c]) {
     cache.heads[c] = b->next;
     --cache.counts[c];
@@ -45,7 +47,8 @@ void Give(void* block, size_t size) noexcept {
     ::operator delete(block);
     return;
   }
-  if (cache.counts[c] >= kMostKeptPerClass) {
+  if (cache.inUse[c] > 0) --cache.inUse[c];
+  if (cache.counts[c] >= std::max(kLeastKept, cache.peak[c])) {
     ::operator delete(block);
     return;
   }
@@ -54,6 +57,25 @@ void Give(void* block, size_t size) noexcept {
   cache.heads[c] = b;
   ++cache.counts[c];
 }
+
+void ReleaseKept() noexcept {
+  for (size_t c = 1; c <= kClasses; ++c) {
+    while (FreeBlock* b = cache.heads[c]) {
+      cache.heads[c] = b->next;
+      ::operator delete(b);
+    }
+    cache.counts[c] = 0;
+    cache.peak[c] = cache.inUse[c];
+  }
+}
+
+size_t KeptCount() noexcept {
+  size_t n = 0;
+  for (size_t c = 1; c <= kClasses; ++c) n += cache.counts[c];
+  return n;
+}
+
+bool Recycles() noexcept { return kRecycle; }
 
 namespace {
 constexpr size_t kPackedStep = 16;

@@ -1,6 +1,7 @@
 #include "engine/scene/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 
 #include "engine/Log.h"
@@ -50,6 +51,79 @@ void WaitAwaitable::await_suspend(Routine::Handle h) noexcept {
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
+namespace {
+constexpr size_t kFirstSlots = 64;
+}  // namespace
+
+// Fibonacci hashing of the address: the low bits of component addresses are alike (alignment, one
+// size of block), the top bits of the product are not.
+size_t RoutineScheduler::OwnerIndex::Home(const void* owner) const {
+  const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(owner)) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h >> 32) & (slots.size() - 1);
+}
+
+size_t RoutineScheduler::OwnerIndex::SlotOf(const void* owner) const {
+  if (slots.empty()) return 0;
+  const size_t mask = slots.size() - 1;
+  for (size_t i = Home(owner);; i = (i + 1) & mask) {
+    const Slot& slot = slots[i];
+    if (!slot.used) return slots.size();
+    if (slot.owner == owner) return i;
+  }
+}
+
+RoutineScheduler::OwnerList* RoutineScheduler::OwnerIndex::Find(const void* owner) {
+  const size_t i = SlotOf(owner);
+  return i < slots.size() ? &slots[i].list : nullptr;
+}
+
+const RoutineScheduler::OwnerList* RoutineScheduler::OwnerIndex::Find(const void* owner) const {
+  const size_t i = SlotOf(owner);
+  return i < slots.size() ? &slots[i].list : nullptr;
+}
+
+RoutineScheduler::OwnerList& RoutineScheduler::OwnerIndex::Get(const void* owner) {
+  if (OwnerList* list = Find(owner)) return *list;
+  if ((size + 1) * 2 > slots.size()) Grow();
+  const size_t mask = slots.size() - 1;
+  size_t i = Home(owner);
+  while (slots[i].used) i = (i + 1) & mask;
+  slots[i] = Slot{owner, {}, true};
+  ++size;
+  return slots[i].list;
+}
+
+// Backward-shift deletion: the entries after the hole that would no longer be reached from their
+// home move into it, so a lookup still stops at the first free slot and no tombstones build up.
+void RoutineScheduler::OwnerIndex::Erase(const void* owner) {
+  size_t hole = SlotOf(owner);
+  if (hole >= slots.size()) return;
+  const size_t mask = slots.size() - 1;
+  for (size_t i = (hole + 1) & mask; slots[i].used; i = (i + 1) & mask) {
+    const size_t home = Home(slots[i].owner);
+    // Stays when its home lies cyclically in (hole, i].
+    const bool reachable = hole <= i ? (hole < home && home <= i) : (hole < home || home <= i);
+    if (reachable) continue;
+    slots[hole] = slots[i];
+    hole = i;
+  }
+  slots[hole] = Slot{};
+  --size;
+}
+
+void RoutineScheduler::OwnerIndex::Grow() {
+  std::vector<Slot> old;
+  old.swap(slots);
+  slots.resize(old.empty() ? kFirstSlots : old.size() * 2);
+  const size_t mask = slots.size() - 1;
+  for (const Slot& slot : old) {
+    if (!slot.used) continue;
+    size_t i = Home(slot.owner);
+    while (slots[i].used) i = (i + 1) & mask;
+    slots[i] = slot;
+  }
+}
+
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
@@ -69,7 +143,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
   h.promise().state = state.get();
   RoutineState& s = *state;
   states.push_back(std::move(state));
-  OwnerList& list = routinesOf[owner];
+  OwnerList& list = routinesOf.Get(owner);
   s.prevOfOwner = list.last;
   if (list.last)
     list.last->nextOfOwner = &s;
@@ -103,17 +177,16 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopAllOf(const void* owner) {
   // Only the owner's own routines are walked; what others left ended is collected with them.
-  auto it = routinesOf.find(owner);
-  if (it == routinesOf.end() || !it->second.first) return;
-  for (RoutineState* s = it->second.first; s; s = s->nextOfOwner) s->MarkStopped();
+  const OwnerList* list = routinesOf.Find(owner);
+  if (!list || !list->first) return;
+  for (RoutineState* s = list->first; s; s = s->nextOfOwner) s->MarkStopped();
   Collect();
 }
 
 void RoutineScheduler::ForgetOwner(const void* owner) {
   StopAllOf(owner);
-  auto it = routinesOf.find(owner);
   // A routine still running keeps its link until it is collected.
-  if (it != routinesOf.end() && !it->second.first) routinesOf.erase(it);
+  if (const OwnerList* list = routinesOf.Find(owner); list && !list->first) routinesOf.Erase(owner);
 }
 
 void RoutineScheduler::StopAll() {
@@ -132,20 +205,17 @@ size_t RoutineScheduler::Count() const {
 }
 
 size_t RoutineScheduler::CountOf(const void* owner) const {
-  auto it = routinesOf.find(owner);
   size_t n = 0;
-  if (it != routinesOf.end())
-    for (const RoutineState* s = it->second.first; s; s = s->nextOfOwner)
+  if (const OwnerList* list = routinesOf.Find(owner))
+    for (const RoutineState* s = list->first; s; s = s->nextOfOwner)
       if (!s->done && !s->stopRequested) ++n;
   return n;
 }
 
 void RoutineScheduler::Unlink(RoutineState& s) {
-  auto it = routinesOf.find(s.owner);
-  if (it != routinesOf.end()) {
-    OwnerList& list = it->second;
-    if (list.first == &s) list.first = s.nextOfOwner;
-    if (list.last == &s) list.last = s.prevOfOwner;
+  if (OwnerList* list = routinesOf.Find(s.owner)) {
+    if (list->first == &s) list->first = s.nextOfOwner;
+    if (list->last == &s) list->last = s.prevOfOwner;
   }
   if (s.prevOfOwner) s.prevOfOwner->nextOfOwner = s.nextOfOwner;
   if (s.nextOfOwner) s.nextOfOwner->prevOfOwner = s.prevOfOwner;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,36 @@ struct ConnectivityState {
 ConnectivityState& State() {
   static ConnectivityState state;
   return state;
+}
+
+// The store's "DEV_OFFLINE", kept: a check reads it here, not from the store (whose reads allocate
+// inside SQLite), and any change of the key or of the whole store makes the next check read it again.
+struct OfflineSetting {
+  Connection watch;
+  bool watching = false;
+  bool known = false;
+  bool offline = false;
+};
+
+OfflineSetting& Setting() {
+  static OfflineSetting setting;
+  return setting;
+}
+
+bool StoreSaysOffline() {
+  OfflineSetting& s = Setting();
+  if (!s.watching) {
+    // Connected before the first read, so a change right after it is not missed.
+    s.watch = Prefs::Changed().Connect([](std::string_view key) {
+      if (key.empty() || key == Connectivity::kOfflineKey) Setting().known = false;
+    });
+    s.watching = true;
+  }
+  if (!s.known) {
+    s.offline = Prefs::GetInt(Connectivity::kOfflineKey, 0) == 1;
+    s.known = true;
+  }
+  return s.offline;
 }
 
 Subscriber* FindSubscriber(int id) {
@@ -133,7 +164,7 @@ bool Connectivity::HasChecked() {
 bool Connectivity::SettingSaysOnline() {
   const char* env = std::getenv(kOfflineEnvironment);
   if (env && std::strcmp(env, "1") == 0) return false;
-  return Prefs::GetInt(kOfflineKey, 0) != 1;
+  return !StoreSaysOffline();
 }
 
 void Connectivity::Reset() {
@@ -141,6 +172,7 @@ void Connectivity::Reset() {
   uint64_t generation = s.generation + 1;
   s = ConnectivityState{};
   s.generation = generation;
+  Setting().known = false;
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/BlockCache.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
@@ -216,6 +217,9 @@ void GameManager::BackToHome() {
   battleTalliesReset.Emit();
   currencyChanged.Emit();
   backHome.Emit();
+  // The battle's routine frames and tweens went back to the block cache with its crowd; the next
+  // battle's peak may be far smaller.
+  engine::blocks::ReleaseKept();
 }
 
 void GameManager::Retrive() {
@@ -365,7 +369,16 @@ void GameManager::SpawnGift(GiftItem::TYPE type, engine::Vector3 position) {
     if (auto* gift = o->GetComponent<GiftItem>()) gift->InitItem(type);
 }
 
-engine::Routine GameManager::GenerateBonusRoutine(int amount, std::string label, GiftItem::TYPE type) {
+GameManager::BonusLabel::BonusLabel(std::string_view text) {
+  if (text.size() > sizeof room) {
+    spilled.assign(text);
+    return;
+  }
+  std::copy(text.begin(), text.end(), room);
+  size = text.size();
+}
+
+engine::Routine GameManager::GenerateBonusRoutine(int amount, BonusLabel label, GiftItem::TYPE type) {
   ++callsCount;
   if (engine::Time::realtimeSinceStartup - lastTimeCalledGenerateBonus < 0.7)
     co_await engine::WaitForSecondsRealtime(static_cast<float>(callsCount) * 0.7f);
@@ -373,7 +386,16 @@ engine::Routine GameManager::GenerateBonusRoutine(int amount, std::string label,
   lastTimeCalledGenerateBonus = engine::Time::realtimeSinceStartup;
   engine::Vector3 at = TurretPosition();
   SpawnGift(type, at);
-  giftShown.Emit(label, type, at);
+  {
+    // A listener that starts another bonus at once gets its own text, not this one rewritten.
+    const bool nested = showingBonusLabel;
+    std::string own;
+    std::string& shown = nested ? own : shownBonusLabel;
+    shown.assign(label.View());
+    showingBonusLabel = true;
+    giftShown.Emit(shown, type, at);
+    showingBonusLabel = nested;
+  }
   switch (type) {
     case GiftItem::TYPE::CRYSTAL:
       crystalsInGame += static_cast<float>(amount);
@@ -387,7 +409,7 @@ engine::Routine GameManager::GenerateBonusRoutine(int amount, std::string label,
 }
 
 void GameManager::GenerateBonus(int amount, const std::string& label, GiftItem::TYPE type) {
-  StartRoutine(GenerateBonusRoutine(amount, label, type));
+  StartRoutine(GenerateBonusRoutine(amount, BonusLabel(label), type));
 }
 
 float GameManager::CalculateGoldOffer(int count) {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -211,7 +212,19 @@ class GameManager : public engine::Component {
 
   engine::Connection walletLink;
   engine::Routine GenGiftRoutine(int coins, int gold, engine::Vector3 position);
-  engine::Routine GenerateBonusRoutine(int amount, std::string label, GiftItem::TYPE type);
+  // A bonus label as its routine keeps it while it waits its turn: in the frame itself (recycled
+  // blocks), so the kill bonuses' long labels cost no heap block each; a longer one than the room
+  // goes to the heap whole.
+  struct BonusLabel {
+    explicit BonusLabel(std::string_view text);
+    std::string_view View() const { return spilled.empty() ? std::string_view(room, size) : spilled; }
+    char room[48];
+    size_t size = 0;
+    std::string spilled;
+  };
+  engine::Routine GenerateBonusRoutine(int amount, BonusLabel label, GiftItem::TYPE type);
+  std::string shownBonusLabel;  // the label being shown, kept for its room
+  bool showingBonusLabel = false;
   void SpawnGift(GiftItem::TYPE type, engine::Vector3 position);
   engine::Vector3 TurretPosition() const;
 };

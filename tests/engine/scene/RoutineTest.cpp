@@ -1,5 +1,6 @@
 #include "engine/scene/Routine.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ Routine Child(std::vector<std::string>& log) {
 Routine Parent(std::vector<std::string>& log) {
   co_await Child(log);
   log.push_back("parent done");
+}
+
+Routine Idles() {
+  for (;;) co_await NextFrame();
 }
 
 }  // namespace
@@ -116,4 +121,42 @@ TEST_F(RoutineTest, DestroyedOwnerEndsItsRoutines) {
   Frames(60);
   EXPECT_EQ(log, std::vector<std::string>{"begin"});
   EXPECT_EQ(scene.routines().Count(), 0u);
+}
+
+// Owners by the thousand, in colliding slots, come and go: each keeps exactly its own routines, and
+// once the index has met the peak of owners a new one takes a free slot (no growth, no heap node).
+TEST(RoutineIndexTest, ManyOwnersComingAndGoingKeepTheirOwnRoutines) {
+  constexpr size_t kPeak = 3000;
+  std::vector<char> first(kPeak), second(kPeak);
+  RoutineScheduler routines;
+  for (char& owner : first) {
+    routines.Start(Idles(), &owner);
+    routines.Start(Idles(), &owner);
+  }
+  ASSERT_EQ(routines.OwnerCount(), kPeak);
+  for (size_t i = 0; i < kPeak; i += 3) routines.ForgetOwner(&first[i]);
+  for (size_t i = 0; i < kPeak; ++i) ASSERT_EQ(routines.CountOf(&first[i]), i % 3 == 0 ? 0u : 2u) << i;
+  EXPECT_EQ(routines.OwnerCount(), kPeak - kPeak / 3);
+  EXPECT_EQ(routines.Count(), 2 * (kPeak - kPeak / 3));
+
+  const size_t room = routines.OwnerRoom();
+  for (int round = 0; round < 4; ++round) {
+    // A third of the owners go, and as many new ones come, in turn between the two sets.
+    std::vector<char>& leaving = round % 2 == 0 ? first : second;
+    std::vector<char>& coming = round % 2 == 0 ? second : first;
+    for (size_t i = 1; i < kPeak; i += 3) routines.ForgetOwner(&leaving[i]);
+    for (size_t i = 1; i < kPeak; i += 3) routines.Start(Idles(), &coming[i]);
+    EXPECT_EQ(routines.OwnerRoom(), room) << "round " << round;
+    EXPECT_EQ(routines.OwnerCount(), kPeak - kPeak / 3);
+  }
+  routines.StopAllOf(&first[2]);
+  size_t total = 0;
+  for (size_t i = 0; i < kPeak; ++i) {
+    total += routines.CountOf(&first[i]) + routines.CountOf(&second[i]);
+    const size_t expected = i % 3 == 0 || i == 2 ? 0u : i % 3 == 1 ? 1u : 2u;
+    ASSERT_EQ(routines.CountOf(&first[i]), expected) << i;
+    ASSERT_EQ(routines.CountOf(&second[i]), 0u) << i;
+  }
+  EXPECT_EQ(total, routines.Count());
+  EXPECT_EQ(routines.OwnerCount(), kPeak - kPeak / 3);
 }

@@ -71,6 +71,35 @@ TEST_F(ConnectivityTest, ChangesAreNotifiedOnceAtTheNextCheck) {
   EXPECT_EQ(heard, (std::vector<std::string>{"a status off", "a status on"}));
 }
 
+// The setting is kept between checks (a store read allocates inside SQLite), so every way the
+// store can change must reach the kept value before the next check.
+TEST_F(ConnectivityTest, TheKeptSettingFollowsEveryChangeOfTheStoreAtOnce) {
+  unsetenv(Connectivity::kOfflineEnvironment);
+  engine::Prefs::DeleteAll();
+  EXPECT_TRUE(Connectivity::SettingSaysOnline());
+  engine::Prefs::SetInt(Connectivity::kOfflineKey, 1);
+  EXPECT_FALSE(Connectivity::SettingSaysOnline()) << "a write";
+  engine::Prefs::SetString(Connectivity::kOfflineKey, "1");
+  EXPECT_TRUE(Connectivity::SettingSaysOnline()) << "another type reads as the default";
+  engine::Prefs::SetInt(Connectivity::kOfflineKey, 1);
+  engine::Prefs::DeleteKey(Connectivity::kOfflineKey);
+  EXPECT_TRUE(Connectivity::SettingSaysOnline()) << "a deletion";
+  engine::Prefs::SetInt(Connectivity::kOfflineKey, 1);
+  engine::Prefs::DeleteAll();
+  EXPECT_TRUE(Connectivity::SettingSaysOnline()) << "every key deleted";
+  {
+    engine::Prefs::Transaction abandoned;
+    engine::Prefs::SetInt(Connectivity::kOfflineKey, 1);
+    EXPECT_FALSE(Connectivity::SettingSaysOnline()) << "a write inside a transaction";
+  }
+  EXPECT_TRUE(Connectivity::SettingSaysOnline()) << "the transaction rolled back";
+  engine::Prefs::SetInt(Connectivity::kOfflineKey, 1);
+  engine::Prefs::Close();
+  EXPECT_TRUE(Connectivity::SettingSaysOnline()) << "the store closed: a fresh empty one";
+  engine::Prefs::SetInt("SOUND", 1);
+  EXPECT_TRUE(Connectivity::SettingSaysOnline()) << "another key";
+}
+
 TEST_F(ConnectivityTest, ALateListenerHearsTheStateSoonAndOthersAreNotToldAgain) {
   std::vector<std::string> heard;
   Listen(heard, "a");

@@ -12,6 +12,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/BlockCache.h"
 #include "engine/tween/TweenManager.h"
 
 namespace {
@@ -181,6 +182,21 @@ TEST_F(EnemyPoolTest, HealthBarsGoBackToThePoolWhenTheirEnemyDies) {
   EXPECT_EQ(bar->transform()->position(), b->transform()->TransformPoint(b->healthBarOffset)) << "it walks with b";
   EXPECT_EQ(scene->pool().FreeCount(bars), 0u);
   EXPECT_EQ(scene->pool().SpawnedCount(bars), 1u);
+}
+
+// The block cache keeps what a crowd's deaths gave back (routine frames, tweens) for the next
+// crowd, but the end of a battle hands it all back to the heap.
+TEST_F(EnemyPoolTest, TheBattlesKeptBlocksGoBackToTheHeapWhenItEnds) {
+  if (!engine::blocks::Recycles()) GTEST_SKIP() << "nothing is kept under the address sanitizer";
+  Build();
+  StartBattle();
+  turret->SetEnabled(false);
+  engine::blocks::ReleaseKept();
+  for (int i = 0; i < 40; ++i) Place(i % 2, {static_cast<float>(i % 8) - 4, 6, 0})->Damage(1e6f, ATTACK_ORIGIN::SATELLITE);
+  Seconds(1.0f);
+  EXPECT_GT(engine::blocks::KeptCount(), 0u) << "the deaths' routines and tweens are over and kept";
+  gm->BackToHome();
+  EXPECT_EQ(engine::blocks::KeptCount(), 0u);
 }
 
 }  // namespace
