@@ -209,3 +209,22 @@ TEST_F(SpriteAnimationTest, AHugeSpeedKeepsThePictureInsideItsClip) {
   }
   Time::timeScale = 1;
 }
+
+// The frame works from a copy of the shown clip's picture count and motion: a clip given to the state
+// on screen, or a state that gains pictures, takes effect at the next frame.
+TEST_F(SpriteAnimationTest, AClipGivenToTheShownStateShowsAtTheNextFrame) {
+  Build();
+  anim->SetBool("Stun", true);  // no clip: at rest
+  Frames(1);
+  ExpectAtRest("stunned without a clip");
+  animation->AddClip({"Stun", {"E_Stun1", "E_Stun2"}, Motion::Walk});
+  Frames(1);
+  EXPECT_EQ(sprite->sprite, "E_Stun1");
+  Frames(35);  // past half of the one-second cycle: the second picture, bobbing
+  EXPECT_EQ(sprite->sprite, "E_Stun2");
+  EXPECT_GT(body->transform()->localPosition.y, 0.1f);
+  anim->SetBool("Stun", false);
+  anim->SetBool("Walk", true);
+  Frames(1);
+  EXPECT_EQ(sprite->sprite, "E");
+}

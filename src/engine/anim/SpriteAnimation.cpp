@@ -71,9 +71,8 @@ void SpriteAnimation::Update() {
     Enter(animator->currentState());
   }
   if (clipIndex < 0) return;
-  const Clip& c = clips[static_cast<size_t>(clipIndex)];
-  const int frames = static_cast<int>(c.frames.size());
-  if (frames <= 1 && c.motion == Motion::None) return;  // a still picture, set when the state began
+  const int frames = clipFrames;
+  if (frames <= 1 && clipMotion == Motion::None) return;  // a still picture, set when the state began
 
   const float t = animator->normalizedTime();
   if (frames > 1) {
@@ -82,11 +81,11 @@ void SpriteAnimation::Update() {
     const int frame = std::min(static_cast<int>(at), frames - 1);
     if (frame != shownFrame) {
       shownFrame = frame;
-      target->sprite = c.frames[static_cast<size_t>(frame)];
+      target->sprite = clips[static_cast<size_t>(clipIndex)].frames[static_cast<size_t>(frame)];
       posed = true;
     }
   }
-  if (c.motion != Motion::None) Pose(c.motion, t);
+  if (clipMotion != Motion::None) Pose(clipMotion, t);
 }
 
 void SpriteAnimation::Enter(const std::string& state) {
@@ -95,6 +94,8 @@ void SpriteAnimation::Enter(const std::string& state) {
   shownState = state;
   shownFrame = -1;
   clipIndex = -1;
+  clipFrames = 0;
+  clipMotion = Motion::None;
   for (size_t i = 0; i < clips.size(); ++i)
     if (clips[i].state == state) {
       clipIndex = static_cast<int>(i);
@@ -102,6 +103,8 @@ void SpriteAnimation::Enter(const std::string& state) {
     }
   if (clipIndex < 0) return;
   const Clip& c = clips[static_cast<size_t>(clipIndex)];
+  clipFrames = static_cast<int>(c.frames.size());
+  clipMotion = c.motion;
   if (!c.frames.empty()) {
     shownFrame = 0;
     target->sprite = c.frames[0];

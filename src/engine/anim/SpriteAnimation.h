@@ -80,6 +80,10 @@ class SpriteAnimation : public Component {
   int shownStateIndex = -1;  // the animator's index of shownState, compared each frame
   bool showing = false;
   int clipIndex = -1;  // into clips; -1: the state has none
+  // What a frame needs of the shown clip, copied here when the state changes: the clips and their
+  // frame lists live on the heap, and a crowd's frame would otherwise fetch them for every enemy.
+  int clipFrames = 0;
+  Motion clipMotion = Motion::None;
   int shownFrame = -1;
   float facing = 1;   // -1 when the picture shows mirrored: it falls backwards either way
   Vector3 lungeStep;  // push at the lunge's peak, in the parent's units

@@ -24,6 +24,10 @@ void Collider2D::ResetSweep() {
   if (world) world->Teleported(*this);
 }
 
+void Collider2D::OwnerDestroyed() {
+  if (world) world->OwnerDestroyed(*this);
+}
+
 void Collider2D::OnEnable() { scene().physics().Add(*this); }
 
 void Collider2D::OnDisable() {

@@ -49,10 +49,13 @@ class Collider2D : public Component {
   void OnDestroy() override;
 
  protected:
-  Collider2D() = default;
+  Collider2D() { isCollider = true; }
 
  private:
   friend class Physics2D;
+  friend class Scene;
+  // The object was marked for destruction: the world stops testing it without asking the object.
+  void OwnerDestroyed();
 
   Physics2D* world = nullptr;
   uint64_t regId = 0;

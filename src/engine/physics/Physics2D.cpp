@@ -168,6 +168,8 @@ void Physics2D::Add(Collider2D& collider) {
   collider.lastMotion = 0;
   registered[slot] = &collider;
   proxies[slot] = Proxy{};
+  proxies[slot].owner = collider.gameObject();
+  proxies[slot].ownerGone = collider.gameObject()->isDestroyed();
   ++liveCount;
   // A pooled collider knows its speed from its last life and is filed where it (re)appears; a new
   // one is tested directly until a Step has seen it move. Its contacts wait for the next Step.
@@ -233,6 +235,12 @@ void Physics2D::Teleported(Collider2D& collider) {
   File(slot, {s.center.x - half.x, s.center.y - half.y, s.center.x + half.x, s.center.y + half.y});
 }
 
+void Physics2D::OwnerDestroyed(Collider2D& collider) {
+  // Only marked: the grid and the lists are left alone here, as this may run inside a trigger
+  // handler; the next Step or query refresh takes the collider out.
+  if (collider.world == this) proxies[collider.slot].ownerGone = true;
+}
+
 void Physics2D::Exclude(uint32_t slot) {
   Unfile(slot);
   proxies[slot].collider = nullptr;
@@ -242,17 +250,15 @@ void Physics2D::Exclude(uint32_t slot) {
 
 void Physics2D::Prefetch(uint32_t slot) const {
   // Refresh waits on memory, not arithmetic: the collider and its object (with its transform) live
-  // apart on the heap. Fetching them well ahead (the collider first, its object once the collider
-  // has arrived) overlaps those waits; the slots follow the order of memory only roughly.
-  constexpr uint32_t kAhead = 8;
-  if (slot + 2 * kAhead < registered.size())
-    if (const Collider2D* c = registered[slot + 2 * kAhead]) {
-      __builtin_prefetch(c);
-      __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
-    }
+  // apart on the heap. Both addresses are in the world's own lists (the proxy keeps the object), so
+  // both are fetched well ahead at once, without waiting for one to learn the other, and the waits
+  // overlap; the slots follow the order of memory only roughly.
+  constexpr uint32_t kAhead = 12;
   if (slot + kAhead < registered.size())
     if (const Collider2D* c = registered[slot + kAhead]) {
-      const char* owner = reinterpret_cast<const char*>(c->gameObject());
+      __builtin_prefetch(c);
+      __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+      const char* owner = reinterpret_cast<const char*>(proxies[slot + kAhead].owner);
       __builtin_prefetch(owner);
       __builtin_prefetch(owner + 64);
     }
@@ -261,7 +267,7 @@ void Physics2D::Prefetch(uint32_t slot) const {
 bool Physics2D::Refresh(uint32_t slot, bool swept, float predictDelta) {
   Proxy& p = proxies[slot];
   Collider2D* c = registered[slot];
-  if (c->gameObject()->isDestroyed()) {
+  if (p.ownerGone) {
     Exclude(slot);
     return false;
   }

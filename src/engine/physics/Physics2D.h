@@ -92,7 +92,7 @@ class Physics2D {
   // A registered collider's state in the world, kept from Step to Step at its slot.
   struct Proxy {
     Collider2D* collider = nullptr;  // null: not in contact tests (free slot, being destroyed, bad shape)
-    GameObject* owner = nullptr;
+    GameObject* owner = nullptr;     // set when it registers, so a Step can fetch it without the collider
     Vector2 from, to;  // centre at the previous Step and now
     Vector2 half;      // half size of the box, or radius both ways for a circle
     float radius = 0;
@@ -104,6 +104,8 @@ class Physics2D {
     bool inGrid = false;   // filed: in the cells, or in largeSlots
     bool large = false;    // filed in largeSlots rather than the cells
     bool clamped = false;  // its box reaches past the grid's area
+    // Its object is marked for destruction: kept here, so a Step need not read the object to know.
+    bool ownerGone = false;
     uint32_t largeIndex = kNone, bodyIndex = kNone, looseIndex = kNone;  // places in those lists
   };
   struct Contact {
@@ -123,6 +125,7 @@ class Physics2D {
   void Add(Collider2D& collider);
   void Remove(Collider2D& collider);
   void Teleported(Collider2D& collider);
+  void OwnerDestroyed(Collider2D& collider);
   float Allowance(const Collider2D& collider, float predictDelta) const;
 
   // Brings the proxy up to the collider's current shape (and, for a Step, its sweep) and re-files it

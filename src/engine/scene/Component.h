@@ -63,6 +63,7 @@ class Component {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class Collider2D;
 
   GameObject* owner = nullptr;
   uint64_t order = 0;  // creation order across the scene
@@ -79,6 +80,9 @@ class Component {
   bool awoken = false;
   bool started = false;
   bool enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+  bool isCollider = false;     // a Collider2D: told when its object is marked for destruction
+  // Its object went inactive: the frame's walks skip it without reading it (see Scene::Sleep).
+  bool asleep = false;
 };
 
 }  // namespace engine

@@ -66,6 +66,7 @@ void GameObject::PropagateActivation(bool nowActive, bool isRoot) {
   for (size_t i = 0; i < components.size(); ++i) {
     Component* c = components[i].get();
     if (nowActive) {
+      ownerScene->Sleep(c, false);
       if (!c->awoken) {
         c->awoken = true;
         c->Awake();
@@ -80,6 +81,8 @@ void GameObject::PropagateActivation(bool nowActive, bool isRoot) {
         c->OnDisable();
       }
       ownerScene->routines().StopAllOf(c);
+      // Not if a hook has switched the object back on meanwhile.
+      if (!activeInHierarchy()) ownerScene->Sleep(c, true);
     }
   }
   if (xform.children().empty()) return;

@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/tween/TweenManager.h"
@@ -72,6 +73,8 @@ void Scene::Destroy(GameObject* object) {
     if (o->destroyPending) continue;
     o->destroyPending = true;
     pendingDestroy.push_back(o);
+    for (auto& c : o->components)
+      if (c->isCollider) static_cast<Collider2D*>(c.get())->OwnerDestroyed();
   }
 }
 
@@ -160,6 +163,24 @@ void Scene::CompactRoots() const {
 void Scene::ComponentList::Add(Component* c) {
   c->*slot = items.size();
   items.push_back(c);
+  owners.push_back(c->asleep ? nullptr : c->owner);
+}
+
+void Scene::ComponentList::Mark(Component* c) {
+  const size_t at = c->*slot;
+  if (at != Component::npos) owners[at] = c->asleep ? nullptr : c->owner;
+}
+
+void Scene::Sleep(Component* c, bool asleep) {
+  if (c->asleep == asleep) return;
+  c->asleep = asleep;
+  unstarted.Mark(c);
+  updaters.Mark(c);
+}
+
+void Scene::WakeSubtree(GameObject* object) {
+  for (auto& c : object->components) Sleep(c.get(), false);
+  for (Transform* child : object->transform()->children()) WakeSubtree(child->gameObject());
 }
 
 template <typename Keep>
@@ -172,9 +193,11 @@ void Scene::ComponentList::Compact(Keep keep) {
       continue;
     }
     c->*slot = kept;
+    owners[kept] = c->asleep ? nullptr : c->owner;
     items[kept++] = c;
   }
   items.resize(kept);
+  owners.resize(kept);
   gaps = 0;
 }
 
@@ -182,6 +205,7 @@ void Scene::ComponentList::Remove(Component* c) {
   size_t& at = c->*slot;
   if (at == Component::npos) return;
   items[at] = nullptr;
+  owners[at] = nullptr;
   at = Component::npos;
   ++gaps;
   if (gaps * 8 > items.size()) Compact([](Component*) { return true; });
@@ -189,6 +213,8 @@ void Scene::ComponentList::Remove(Component* c) {
 
 void Scene::Register(Component* component) {
   component->order = nextComponentOrder++;
+  // Built inactive into a running scene (a pool's reserve): asleep until its first activation.
+  if (begun && !component->owner->activeInHierarchy()) component->asleep = true;
   components.Add(component);
   // A component with neither hook is never walked by the frame: starting it would change nothing.
   if (component->hasStart || component->hasUpdate) unstarted.Add(component);
@@ -228,25 +254,29 @@ void Scene::RunUpdates() {
   const size_t updateCount = updaters.items.size();
   size_t startedNow = 0;
   for (size_t i = 0; i < startCount; ++i) {
+    if (!unstarted.owners[i]) continue;  // a gap, or asleep
     Component* c = unstarted.items[i];
-    if (c && !c->started && c->isEnabled && c->awoken && c->owner->activeInHierarchy()) {
+    if (!c->started && c->isEnabled && c->awoken && c->owner->activeInHierarchy()) {
       c->started = true;
       ++startedNow;
       c->Start();
     }
   }
   if (startedNow > 0) unstarted.Compact([](Component* c) { return !c->started; });
-  // A crowd's components and objects are too many for the cache: each is fetched a few places
-  // ahead (the component first, its object once the component has arrived), so that the waits overlap.
-  constexpr size_t kAhead = 8;
+  // A crowd's components and objects are too many for the cache: each component and its object are
+  // fetched a few places ahead, both from the lists, so that the waits overlap.
+  constexpr size_t kAhead = 12;
   for (size_t i = 0; i < updateCount; ++i) {
-    if (i + 2 * kAhead < updateCount)
-      if (const Component* next = updaters.items[i + 2 * kAhead]) __builtin_prefetch(next);
     if (i + kAhead < updateCount)
-      if (const Component* next = updaters.items[i + kAhead]) __builtin_prefetch(next->owner);
+      if (const GameObject* o = updaters.owners[i + kAhead]) {
+        __builtin_prefetch(updaters.items[i + kAhead]);
+        // The line with the active flag (the address is only computed, never read).
+        __builtin_prefetch(&o->isActive);
+      }
+    if (!updaters.owners[i]) continue;  // a gap, or asleep
     Component* c = updaters.items[i];
     // An object destroyed earlier in the frame still updates: destruction happens at the end of it.
-    if (c && c->started && c->isEnabled && c->owner->activeInHierarchy()) c->Update();
+    if (c->started && c->isEnabled && c->owner->activeInHierarchy()) c->Update();
   }
 }
 

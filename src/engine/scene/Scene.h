@@ -88,18 +88,30 @@ class Scene {
  private:
   friend class GameObject;
   friend class Component;
+  friend class Transform;
   void Register(Component* component);
+  // The walks skip a sleeping component by its list entry alone, never reading it: a crowd's pooled
+  // instances waiting inactive then cost a frame nothing. A component sleeps only while its object
+  // is inactive in the hierarchy, and every way back to active wakes it first (activation, a new
+  // parent), so a sleeper is always one the walk would have passed over.
+  void Sleep(Component* c, bool asleep);
+  void WakeSubtree(GameObject* object);
   // Components in creation order. Removal leaves a null, closed up once the gaps are an eighth of
   // the list, so a frame that destroys a few objects does not walk every component; each component
   // knows its place in the list through a slot member.
   struct ComponentList {
     std::vector<Component*> items;
+    // Each item's object, side by side with the items: the frame's walk fetches both ahead from
+    // these lists at once instead of learning the object from the component. Null for a gap and for
+    // a sleeping component.
+    std::vector<GameObject*> owners;
     size_t gaps = 0;
     size_t Component::*slot;
 
     explicit ComponentList(size_t Component::*s) : slot(s) {}
     void Add(Component* c);
     void Remove(Component* c);
+    void Mark(Component* c);  // its entry after it fell asleep or woke
     // Drops the gaps and the components keep(c) refuses, keeping the order.
     template <typename Keep>
     void Compact(Keep keep);

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
 namespace engine {
 
 namespace {
@@ -29,6 +32,8 @@ void Transform::SetParent(Transform* newParent) {
   DetachFromParent();
   parentTransform = newParent;
   if (newParent) newParent->childList.push_back(this);
+  // Under a new parent it may be active again with no activation to wake it.
+  owner->scene().WakeSubtree(owner);
 }
 
 void Transform::SetParentKeepWorld(Transform* newParent) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/scene/GameObject.h"
@@ -184,6 +185,7 @@ Vector3 PathTween::PointAt(float p) const {
 void Sequence::Place(float at, const TweenPtr& tween) {
   tween->ownedBySequence = true;
   entries.push_back({at, tween, nullptr});
+  idleUntil = -1;
   duration = std::max(duration, at + tween->FullDuration());
 }
 
@@ -210,15 +212,31 @@ Sequence* Sequence::AppendInterval(float seconds) {
 
 Sequence* Sequence::AppendCallback(std::function<void()> callback) {
   entries.push_back({duration, nullptr, std::move(callback)});
+  idleUntil = -1;
   return this;
+}
+
+void Sequence::Prefetch() const {
+  if (firstOpen < entries.size() && idleUntil <= position) __builtin_prefetch(&entries[firstOpen]);
 }
 
 void Sequence::Apply(float p) {
   float t = p * duration;
   if (t < position) return;  // a sequence only plays forwards
   position = t;
-  for (auto& e : entries) {
-    if (e.done || e.at > t + 1e-6f) continue;
+  // The same test as each entry's below, on the earliest of them.
+  if (idleUntil > t + 1e-6f) return;
+  bool running = false;
+  float nextStart = std::numeric_limits<float>::infinity();
+  // By index, as a callback may add entries (they wait for the next step).
+  const size_t count = entries.size();
+  for (size_t i = firstOpen; i < count; ++i) {
+    Entry& e = entries[i];
+    if (e.done) continue;
+    if (e.at > t + 1e-6f) {
+      nextStart = std::min(nextStart, e.at);
+      continue;
+    }
     if (e.callback) {
       e.done = true;
       e.callback();
@@ -226,8 +244,13 @@ void Sequence::Apply(float p) {
     }
     float local = t - e.at;
     float step = local - static_cast<float>(e.tween->elapsed);
-    if (!e.tween->Advance(step > 0 ? step : 0.0f)) e.done = true;
+    if (!e.tween->Advance(step > 0 ? step : 0.0f))
+      e.done = true;
+    else
+      running = true;
   }
+  while (firstOpen < entries.size() && entries[firstOpen].done) ++firstOpen;
+  idleUntil = running ? -1 : nextStart;
 }
 
 }  // namespace engine

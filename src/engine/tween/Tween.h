@@ -53,6 +53,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual void Begin() {}
   // Sets the value at eased progress p (0 start, 1 end).
   virtual void Apply(float p) = 0;
+  // Asks for the memory the next Advance will read beyond the tween itself, a few tweens ahead of it.
+  virtual void Prefetch() const {}
 
   float duration;
 
@@ -143,6 +145,7 @@ class Sequence : public Tween {
 
  protected:
   void Apply(float p) override;
+  void Prefetch() const override;
 
  private:
   struct Entry {
@@ -155,6 +158,10 @@ class Sequence : public Tween {
   std::vector<Entry, blocks::Recycled<Entry>> entries;
   float lastStart = 0;
   float position = 0;  // time reached on the timeline
+  // While nothing runs (a hold between steps) a frame need not read the entries, which lie apart
+  // from the sequence: nothing is due before idleUntil, and the entries before firstOpen are done.
+  float idleUntil = -1;
+  size_t firstOpen = 0;
 };
 
 }  // namespace engine

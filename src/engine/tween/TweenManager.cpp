@@ -99,7 +99,12 @@ void TweenManager::Step() {
   retiredSorted = 0;
   // Tweens created during the step start next frame; the list is compacted afterwards.
   size_t count = tweens.size();
+  // A crowd's tweens lie apart on the heap: each is fetched a few places ahead, and what it reads
+  // beyond itself (a sequence's entries) once it has arrived.
+  constexpr size_t kAhead = 8;
   for (size_t i = 0; i < count; ++i) {
+    if (i + 2 * kAhead < count) __builtin_prefetch(tweens[i + 2 * kAhead].get());
+    if (i + kAhead < count) tweens[i + kAhead]->Prefetch();
     TweenPtr tween = tweens[i];  // keeps it alive through its own callbacks
     // A target despawned by a callback of this step: its tweens stop here, a sequence's too.
     if (!retired.empty() && tween->target) {
@@ -138,8 +143,14 @@ void TweenManager::KillTarget(const GameObject* object) {
 
 void TweenManager::KillTargets(const std::vector<uint64_t>& sortedIds) {
   if (sortedIds.empty()) return;
-  for (auto& t : tweens)
-    if (t->target != 0 && std::binary_search(sortedIds.begin(), sortedIds.end(), t->target)) t->Kill();
+  // Every tween is read, and a crowd's lie apart: fetched a few places ahead.
+  constexpr size_t kAhead = 8;
+  const size_t count = tweens.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(tweens[i + kAhead].get());
+    Tween& t = *tweens[i];
+    if (t.target != 0 && std::binary_search(sortedIds.begin(), sortedIds.end(), t.target)) t.Kill();
+  }
 }
 
 size_t TweenManager::ActiveCount() const {

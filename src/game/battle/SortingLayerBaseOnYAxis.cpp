@@ -11,11 +11,21 @@ void SortingLayerBaseOnYAxis::Awake() { CollectSprites(); }
 void SortingLayerBaseOnYAxis::CollectSprites() {
   if (collected) return;
   collected = true;
-  elementSprites.clear();
-  gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(elementSprites, true);
-  defaultSortingLayers.clear();
-  defaultSortingLayers.reserve(elementSprites.size());
-  for (auto* s : elementSprites) defaultSortingLayers.push_back(s->sortingOrder);
+  elementCount = 0;
+  farElements.clear();
+  static std::vector<engine::SpriteRenderer*> sprites;  // kept, so a new enemy's first spawn allocates nothing for it
+  sprites.clear();
+  gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(sprites, true);
+  for (auto* s : sprites) AddElement(s);
+}
+
+void SortingLayerBaseOnYAxis::AddElement(engine::SpriteRenderer* sprite) {
+  const Element element{sprite, sprite->sortingOrder};
+  if (elementCount < kNearElements)
+    nearElements[elementCount] = element;
+  else
+    farElements.push_back(element);
+  ++elementCount;
 }
 
 int SortingLayerBaseOnYAxis::OrderFor(int defaultOrder, float y) const {
@@ -27,8 +37,9 @@ int SortingLayerBaseOnYAxis::OrderFor(int defaultOrder, float y) const {
 }
 
 void SortingLayerBaseOnYAxis::SetOrders(float y) {
-  for (size_t i = 0; i < elementSprites.size() && i < defaultSortingLayers.size(); ++i)
-    elementSprites[i]->sortingOrder = OrderFor(defaultSortingLayers[i], y);
+  for (size_t i = 0; i < elementCount && i < kNearElements; ++i)
+    nearElements[i].sprite->sortingOrder = OrderFor(nearElements[i].defaultOrder, y);
+  for (const Element& e : farElements) e.sprite->sortingOrder = OrderFor(e.defaultOrder, y);
 }
 
 void SortingLayerBaseOnYAxis::OnEnable() {
@@ -72,8 +83,7 @@ void SortingLayerBaseOnYAxis::Track(engine::SpriteRenderer* sprite) {
     CollectSprites();  // finds it among the children
     return;
   }
-  elementSprites.push_back(sprite);
-  defaultSortingLayers.push_back(sprite->sortingOrder);
+  AddElement(sprite);
   if (type == TypeSorting::Initial) return;
   const float y = type == TypeSorting::Update ? lastPosYAxist : transform()->position().y;
   sprite->sortingOrder = OrderFor(sprite->sortingOrder, y);

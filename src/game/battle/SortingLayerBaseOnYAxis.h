@@ -2,6 +2,8 @@
 // Depth sorting by height on screen: the drawing order of every sprite of the object (children,
 // inactive ones included) is its authored order minus y x 10000, so lower objects cover higher ones.
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -17,8 +19,6 @@ class SortingLayerBaseOnYAxis : public engine::Component {
   static constexpr float kMoveThreshold = 0.001f;
 
   TypeSorting type = TypeSorting::Initial;
-  std::vector<engine::SpriteRenderer*> elementSprites;
-  std::vector<int> defaultSortingLayers;
   float lastPosYAxist = 0;
   int offset = 10000;
 
@@ -38,6 +38,18 @@ class SortingLayerBaseOnYAxis : public engine::Component {
   void CollectSprites();
   void SetOrders(float y);
 
+  // A sprite with its order as authored. The first few are kept in the component itself, so that a
+  // crowd's frame re-sorts each enemy without fetching lists from elsewhere on the heap.
+  struct Element {
+    engine::SpriteRenderer* sprite = nullptr;
+    int defaultOrder = 0;
+  };
+  static constexpr size_t kNearElements = 2;
+  void AddElement(engine::SpriteRenderer* sprite);
+
+  std::array<Element, kNearElements> nearElements{};
+  size_t elementCount = 0;
+  std::vector<Element> farElements;  // those past kNearElements
   bool collected = false;
   bool following = false;  // re-sorting every frame (the Update kind while enabled)
 };

@@ -471,6 +471,48 @@ TEST_F(Physics2DTest, HandlersMayDeactivateDisableOrDestroyEitherObject) {
   }
 }
 
+// The world keeps a destroyed object's mark itself (a Step never reads the object to learn it): in
+// each way an object can be marked, before or while its collider is registered, its collider is
+// never hit again, by contacts or by queries, though it stays in place until the frame ends.
+TEST_F(Physics2DTest, ADestroyedObjectsColliderIsNeverHit) {
+  enum class Way { Destroy, DestroyParent, DestroyThenReactivate, DestroyWhileAway };
+  for (Way way : {Way::Destroy, Way::DestroyParent, Way::DestroyThenReactivate, Way::DestroyWhileAway}) {
+    EventLog events;
+    auto s = std::make_unique<Scene>();
+    GameObject* p = s->CreateObject("P");
+    p->transform()->SetPosition(Vector2{-3, 0});
+    p->AddComponent<CircleCollider2D>()->hasBody = true;
+    p->AddComponent<Recorder>(&events, "P");
+    GameObject* holder = s->CreateObject("Holder");
+    GameObject* e = way == Way::DestroyParent ? holder->CreateChild("E") : s->CreateObject("E");
+    e->AddComponent<CircleCollider2D>();
+    e->AddComponent<Recorder>(&events, "E");
+    s->Step(Time::kFrameStep);  // apart: nothing yet
+    ASSERT_TRUE(events.empty()) << events[0];
+    switch (way) {
+      case Way::Destroy: s->Destroy(e); break;
+      case Way::DestroyParent: s->Destroy(holder); break;
+      case Way::DestroyThenReactivate:
+        s->Destroy(e);
+        e->SetActive(false);
+        e->SetActive(true);  // registers again while marked
+        break;
+      case Way::DestroyWhileAway:
+        e->SetActive(false);
+        s->Destroy(e);
+        e->SetActive(true);
+        break;
+    }
+    p->transform()->SetPosition(Vector2{0, 0});  // right onto it
+    std::vector<Collider2D*> found;
+    s->physics().OverlapCircleAll({0, 0}, 1.0f, found);
+    EXPECT_EQ(Names(found), std::vector<std::string>{"P"}) << static_cast<int>(way);
+    s->Step(Time::kFrameStep);
+    EXPECT_TRUE(events.empty()) << static_cast<int>(way) << ": " << (events.empty() ? "" : events[0]);
+    s.reset();
+  }
+}
+
 // A random layout of circles and boxes, checked against brute force with our own geometry.
 struct Placed {
   bool box;

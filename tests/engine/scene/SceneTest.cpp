@@ -64,6 +64,66 @@ TEST_F(SceneTest, InactiveObjectIsAwokenOnFirstActivationAndNotUpdated) {
   EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"})) << "Awake runs only once";
 }
 
+// The walks skip the components of inactive objects without reading them; each way an object comes
+// back to active (its own switch, a parent's, a new parent, a hook undoing a switch-off, a pool's
+// reserve built while the scene runs) brings it back to the walk, in its old place.
+TEST_F(SceneTest, ComponentsOfObjectsSwitchedOffComeBackToTheWalkInTheirPlace) {
+  GameObject* first = scene.CreateObject("first");
+  first->AddComponent<Recorder>(&log);
+  GameObject* holder = scene.CreateObject("holder");
+  GameObject* child = holder->CreateChild("child");
+  child->AddComponent<Recorder>(&log);
+  GameObject* last = scene.CreateObject("last");
+  last->AddComponent<Recorder>(&log);
+  scene.Begin();
+  Frames(1);
+  auto updates = [&] {
+    log.clear();
+    Frames(1);
+    std::vector<std::string> out;
+    for (const std::string& line : log)
+      if (line.ends_with(".Update")) out.push_back(line.substr(0, line.find('.')));
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  const Names all{"first", "child", "last"};
+
+  child->SetActive(false);
+  EXPECT_EQ(updates(), (Names{"first", "last"}));
+  child->SetActive(true);
+  EXPECT_EQ(updates(), all) << "its own switch";
+
+  holder->SetActive(false);
+  EXPECT_EQ(updates(), (Names{"first", "last"}));
+  holder->SetActive(true);
+  EXPECT_EQ(updates(), all) << "its parent's switch";
+
+  holder->SetActive(false);
+  child->transform()->SetParent(nullptr);
+  EXPECT_EQ(updates(), all) << "out from under an inactive parent";
+  child->transform()->SetParent(holder->transform());
+  EXPECT_EQ(updates(), (Names{"first", "last"}));
+  holder->SetActive(true);
+
+  // A hook switching its object back on while it is being switched off.
+  class Stubborn : public Component {
+   public:
+    void OnDisable() override { gameObject()->SetActive(true); }
+  };
+  child->AddComponent<Stubborn>();
+  child->SetActive(false);
+  EXPECT_TRUE(child->activeInHierarchy());
+  EXPECT_EQ(updates(), all) << "switched back on by a hook";
+
+  // Built inactive while the scene runs, like a pool's reserve: nothing until it is switched on.
+  GameObject* reserve = scene.CreateObject("reserve");
+  reserve->SetActive(false);
+  reserve->AddComponent<Recorder>(&log);
+  EXPECT_EQ(updates(), all);
+  reserve->SetActive(true);
+  EXPECT_EQ(updates(), (Names{"first", "child", "last", "reserve"}));
+}
+
 TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheFrame) {
 
   class SelfDestroyer : public Component {

@@ -63,6 +63,33 @@ TEST_F(SceneTest, SequenceAppendsJoinsAndWaits) {
   EXPECT_TRUE(called);
 }
 
+// Through a hold a sequence skips its entries; what comes after the hold, or is placed during it,
+// still starts on time.
+TEST_F(SceneTest, ASequenceHoldingStillStartsWhatComesNextOnTime) {
+  scene.Begin();
+  float a = 0, b = 0, c = 0;
+  int called = 0;
+  auto seq = scene.tweens().CreateSequence();
+  seq->Append(scene.tweens().FromTo(0, 1, 0.25f, [&](float v) { a = v; })->SetEase(Ease::Linear)->shared_from_this())
+      ->AppendInterval(0.5f)
+      ->Append(scene.tweens().FromTo(0, 1, 0.25f, [&](float v) { b = v; })->SetEase(Ease::Linear)->shared_from_this())
+      ->AppendCallback([&] { ++called; });
+  Frames(20);  // a third of a second: a is done, the hold has begun
+  EXPECT_FLOAT_EQ(a, 1);
+  seq->Insert(0.4f, scene.tweens().FromTo(0, 1, 0.1f, [&](float v) { c = v; })->SetEase(Ease::Linear)->shared_from_this());
+  Frames(3);  // 0.38 s
+  EXPECT_FLOAT_EQ(c, 0);
+  Frames(9);  // 0.53 s: c ran inside the hold, b waits for its end
+  EXPECT_FLOAT_EQ(c, 1);
+  EXPECT_FLOAT_EQ(b, 0);
+  Frames(16);  // 0.8 s: b a fifth of the way
+  EXPECT_NEAR(b, 0.2f, 0.02f);
+  EXPECT_EQ(called, 0);
+  Frames(13);  // past 1 s
+  EXPECT_FLOAT_EQ(b, 1);
+  EXPECT_EQ(called, 1);
+}
+
 TEST_F(SceneTest, PathPassesThroughEveryPointAndEndsOnTheLast) {
   GameObject* o = scene.CreateObject("mover");
   scene.Begin();

@@ -1,5 +1,8 @@
 #include "game/battle/SortingLayerBaseOnYAxis.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/Time.h"
@@ -60,6 +63,33 @@ TEST(SortingLayerBaseOnYAxis, InitialSortsForAGivenHeightAndMayStartFollowing) {
   s.object->transform()->localPosition = {0, 2, 0};
   s.scene.Step(engine::Time::kFrameStep);
   EXPECT_EQ(s.body->sortingOrder, 5 - 5000);
+}
+
+// The first sprites are kept in the component, the rest in a list beside it: every one is sorted,
+// and so is one tracked later, its order as authored taken as its default.
+TEST(SortingLayerBaseOnYAxis, SortsEverySpriteHoweverManyAndOnesTrackedLater) {
+  engine::Time::Reset();
+  engine::Scene scene;
+  engine::GameObject* object = scene.CreateObject("Crowded");
+  object->transform()->localPosition = {0, 0.5f, 0};
+  std::vector<engine::SpriteRenderer*> sprites;
+  for (int order : {1, 2, 3, 4}) {
+    engine::GameObject* part = object->CreateChild("Part" + std::to_string(order));
+    sprites.push_back(part->AddComponent<engine::SpriteRenderer>());
+    sprites.back()->sortingOrder = order;
+  }
+  auto* sorting = object->AddComponent<SortingLayerBaseOnYAxis>();
+  sorting->type = SortingLayerBaseOnYAxis::TypeSorting::Update;
+  scene.Begin();
+  engine::SpriteRenderer* late = object->CreateChild("Late")->AddComponent<engine::SpriteRenderer>();
+  late->sortingOrder = 7;
+  sorting->Track(late);
+  sprites.push_back(late);
+  const int defaults[] = {1, 2, 3, 4, 7};
+  for (size_t i = 0; i < sprites.size(); ++i) EXPECT_EQ(sprites[i]->sortingOrder, defaults[i] - 5000) << i;
+  object->transform()->localPosition = {0, -0.25f, 0};
+  scene.Step(engine::Time::kFrameStep);
+  for (size_t i = 0; i < sprites.size(); ++i) EXPECT_EQ(sprites[i]->sortingOrder, defaults[i] + 2500) << i;
 }
 
 }  // namespace
