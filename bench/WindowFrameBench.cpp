@@ -1,7 +1,12 @@
 // Whole frames of a busy battle in the game's window: the game's update (at battle speed 1) and the
 // window's frame (SceneRenderer::DrawIfChanged, as the game calls it), then Present, waiting until
 // the frame is really drawn. 16.7 ms a frame is 60 frames per second. The window is the game's
-// default 450 x 800; 720 x 1280 (a phone's pixels) is measured too.
+// default 450 x 800; 720 x 1280 (a phone's pixels) is measured too, and a battle with no enemies:
+// the fixed part of a frame (the map, the interface, the present).
+//
+// Counters a frame: driver calls and clip changes; opaque and blended, the pixels handed to the
+// rasteriser per output pixel (the overdraw); kept, the share of frames whose unchanged start came
+// from the renderer's kept copy (WINDOW_FRAME_KEEP=0 turns that off, to compare).
 //
 // Without a display (no DISPLAY or WAYLAND_DISPLAY), SDL's offscreen video driver stands in for the
 // desktop: the window is an EGL surface and the renderer the same OpenGL one a desktop window gets,
@@ -51,14 +56,24 @@ void BM_WindowBattleFrame(benchmark::State& state) {
   state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + "/" + (info.name ? info.name : "?") + " " +
                  std::to_string(outW) + "x" + std::to_string(outH));
   const GlFinish finish = SDL_GL_GetCurrentContext() ? FinishFunction() : nullptr;
+  // WINDOW_FRAME_KEEP=0 draws every frame whole (no kept start), to compare the two.
+  if (const char* keep = std::getenv("WINDOW_FRAME_KEEP")) renderer.KeepUnchangedStart(std::atoi(keep) != 0);
   // Textures are rasterised on first use, outside the timing.
   engine::SceneRenderer::Draw(renderer);
-  // WINDOW_FRAME_SHOT=prefix keeps this first frame (the same battle every run) as
-  // prefix-ENEMIES-WIDTH.png, to compare the window's picture across renderer changes.
-  if (const char* shot = std::getenv("WINDOW_FRAME_SHOT")) {
-    renderer.SavePNG(std::string(shot) + "-" + std::to_string(count) + "-" + std::to_string(width) + ".png");
-  }
   renderer.Present();
+  // The window has been running: the renderer keeps what stays the same from frame to frame (the
+  // start of a frame, after it held for some frames), so the figure is for the steady frames.
+  // WINDOW_FRAME_SHOT=prefix keeps the last of these frames (the same battle every run) as
+  // prefix-ENEMIES-WIDTH.png, to compare the window's picture across renderer changes.
+  const char* shot = std::getenv("WINDOW_FRAME_SHOT");
+  for (int i = 0; i < 40; ++i) {
+    game.Frame();
+    if (!engine::SceneRenderer::DrawIfChanged(renderer, shot && i == 39)) continue;
+    if (shot && i == 39)
+      renderer.SavePNG(std::string(shot) + "-" + std::to_string(count) + "-" + std::to_string(width) + ".png");
+    renderer.Present();
+  }
+  if (finish) finish();
   const long drawnBefore = renderer.FramesDrawn();
   const engine::Renderer::DrawCounts countsBefore = renderer.Counts();
   for (auto _ : state) {
@@ -73,6 +88,13 @@ void BM_WindowBattleFrame(benchmark::State& state) {
   const auto perFrame = [&](long n) { return static_cast<double>(n) / static_cast<double>(state.iterations()); };
   state.counters["calls"] = perFrame(counts.drawCalls - countsBefore.drawCalls);
   state.counters["clips"] = perFrame(counts.clipChanges - countsBefore.clipChanges);
+  // Pixels handed to the rasteriser a frame, per pixel of the output: the overdraw.
+  const double outPixels = static_cast<double>(std::max(1, outW * outH));
+  state.counters["opaque"] = (counts.opaquePixels - countsBefore.opaquePixels) / static_cast<double>(state.iterations()) / outPixels;
+  state.counters["blended"] = (counts.blendedPixels - countsBefore.blendedPixels) / static_cast<double>(state.iterations()) / outPixels;
+  // Frames whose unchanged start (the clear, the map) came from the kept copy, and copies taken.
+  state.counters["kept"] = perFrame(counts.keptStarts - countsBefore.keptStarts);
+  state.counters["captures"] = perFrame(counts.startCaptures - countsBefore.startCaptures);
   state.counters["enemies"] = static_cast<double>(game.gm().enemyList.size());
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   renderer.Close();
@@ -84,6 +106,7 @@ void BM_WindowBattleFrame(benchmark::State& state) {
 const auto* const registered = [] {
   auto* bench = benchmark::RegisterBenchmark("BM_WindowBattleFrame", BM_WindowBattleFrame)
                     ->ArgNames({"enemies", "width"})
+                    ->Args({0, 450})
                     ->Args({300, 450})
                     ->Args({1000, 450})
                     ->Args({1000, 720})

@@ -578,6 +578,14 @@ def main():
                 f"{w['ms']:.1f} ms ({1000 / w['ms']:.0f} fps)")
         else:
             row("window frame at 1,000 enemies (450 x 800)", "<= 16.7 ms", why("window"))
+        # The fixed part (the map, the interface, the present) and a smaller crowd, with the share of
+        # frames whose unchanged start came from the renderer's kept copy.
+        for enemies, label in (("0", "no enemies: the fixed part"), ("300", "300 enemies")):
+            e = find(figures.get("window"), "BM_WindowBattleFrame", enemies, "width:450")
+            if e:
+                kept = e.get("kept")
+                row(f"window frame, {label} (450 x 800)", "--",
+                    f"{e['ms']:.1f} ms" + (f" (start kept in {kept:.0%} of frames)" if kept is not None else ""))
     if wanted("driven"):
         d = figures.get("driven")
         row("a battle driven by `until state GAME_OVER` at the top speed (game time / wall time)", ">= 2,000x",

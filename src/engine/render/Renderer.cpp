@@ -21,6 +21,11 @@ namespace engine {
 
 namespace {
 
+// The few OpenGL names the kept start uses (the blit beside SDL's own drawing).
+constexpr unsigned kGlReadFramebuffer = 0x8CA8, kGlDrawFramebuffer = 0x8CA9;
+constexpr unsigned kGlReadFramebufferBinding = 0x8CAA, kGlDrawFramebufferBinding = 0x8CA6;
+constexpr unsigned kGlScissorTest = 0x0C11, kGlColorBufferBit = 0x4000, kGlNearest = 0x2600;
+
 constexpr Rect kCanvas{0, 0, static_cast<float>(Renderer::kWidth), static_cast<float>(Renderer::kHeight)};
 
 Uint8 ToByte(float v) {
@@ -82,9 +87,47 @@ struct Renderer::Impl {
   bool atlasFailed = false;
   int shelfX = 0, shelfY = 0, shelfHeight = 0;
   std::unordered_map<SDL_Texture*, SDL_Point> atlasPlaces;  // x < 0: drawn from its own texture
-  // Change detection: the frame being noted, and the one last kept.
+  // Change detection: the frame being noted, and the one last kept; each drawing call is one entry,
+  // ending at its offset in the bytes (with the picture area drawn up to it, in logical px).
   bool recording = false;
   std::vector<unsigned char> noted, kept;
+  std::vector<size_t> notedEnds;
+  std::vector<double> notedArea;
+  double runningArea = 0;
+
+  // The kept start. A frame's first calls are often the same frame after frame (the clear, the map
+  // under the crowd): what they leave in the window is copied into a texture the size of the output
+  // once, and later frames that begin with the same calls copy it back instead of drawing them. The
+  // copies are framebuffer blits of whole pixels, which a software rasteriser does as a plain
+  // memory copy, with no texture filtering: the same pixels for a fraction of the work. OpenGL
+  // windows only (the blit is an OpenGL call of its own beside SDL's).
+  struct GlCalls {
+    void (*bindFramebuffer)(unsigned, unsigned) = nullptr;
+    void (*blitFramebuffer)(int, int, int, int, int, int, int, int, unsigned, unsigned) = nullptr;
+    void (*getIntegerv)(unsigned, int*) = nullptr;
+    unsigned char (*isEnabled)(unsigned) = nullptr;
+    void (*enable)(unsigned) = nullptr;
+    void (*disable)(unsigned) = nullptr;
+    bool Ready() const { return bindFramebuffer && blitFramebuffer && getIntegerv && isEnabled && enable && disable; }
+  } gl;
+  enum class StartMode { None, Use, Capture };
+  struct KeptStart {
+    bool enabled = true;
+    SDL_Texture* texture = nullptr;
+    int framebuffer = 0, w = 0, h = 0;
+    bool valid = false;
+    size_t entries = 0;                // calls it holds
+    std::vector<unsigned char> bytes;  // their notes
+    // Calls each of the last frames drawn had in common with the frame before: the start is what
+    // stayed the same through all of them, so one sprite that stood still for a frame is not kept.
+    static constexpr size_t kHistory = 16;
+    size_t history[kHistory] = {};
+    size_t frames = 0;
+    // The plan EndRecording made for the frame drawn next, and where that frame is.
+    StartMode planned = StartMode::None, mode = StartMode::None;
+    size_t plannedEntries = 0, modeEntries = 0, entry = 0;
+    std::vector<unsigned char> pendingBytes;
+  } start;
   long framesDrawn = 0;
   Renderer::DrawCounts counts;
   // Names what LoadTexture returns for a path and hint: a new value, unique across renderers,
@@ -100,6 +143,8 @@ struct Renderer::Impl {
   template <typename... T>
   void Note(const T&... values) {
     (NoteOne(values), ...);
+    notedEnds.push_back(noted.size());
+    notedArea.push_back(runningArea);
   }
   template <typename T>
   void NoteOne(const T& value) {
@@ -116,6 +161,11 @@ struct Renderer::Impl {
   }
 
   float Feather() const { return 1.0f / pixelScale; }
+
+  // Notes a draw of area logical px^2 for Counts().
+  void CountPixels(double area, bool blended) {
+    (blended ? counts.blendedPixels : counts.opaquePixels) += area * static_cast<double>(pixelScale) * pixelScale;
+  }
 
   // Whether the window shows bars beside the canvas. Clearing always clears the whole window, so
   // without bars one clear in the canvas colour does the work of a black clear and a full-canvas
@@ -257,6 +307,109 @@ struct Renderer::Impl {
     return ok;
   }
 
+  // Counts a drawing call of the frame being drawn; false while it is one the kept start stands in
+  // for. The first call after the start copies it (in or out).
+  bool Enter() {
+    if (start.mode == StartMode::None) return true;
+    ++start.entry;
+    if (start.entry <= start.modeEntries) return start.mode != StartMode::Use;
+    FinishStart();
+    return true;
+  }
+
+  // The kept start goes into the window (Use) or is taken from it (Capture); at the latest when
+  // the frame is presented or read.
+  void FinishStart() {
+    const StartMode mode = start.mode;
+    start.mode = StartMode::None;
+    if (mode == StartMode::Use) {
+      if (BlitStart(true)) ++counts.keptStarts;
+    } else if (mode == StartMode::Capture) {
+      start.valid = BlitStart(false);
+      if (start.valid) {
+        if (counts.startCaptures == 0) Log::Info("Renderer: keeping the frame's unchanged start ({} calls)", start.modeEntries);
+        ++counts.startCaptures;
+        start.entries = start.modeEntries;
+        start.bytes.swap(start.pendingBytes);
+      }
+    }
+  }
+
+  bool EnsureStartTexture(int w, int h) {
+    if (start.texture && start.w == w && start.h == h) return true;
+    if (start.texture) SDL_DestroyTexture(start.texture);
+    start.texture = nullptr;
+    start.valid = false;
+    start.framebuffer = 0;
+    start.w = start.h = 0;
+    if (!SDL_RenderTargetSupported(renderer)) return false;
+    start.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!start.texture || SDL_SetRenderTarget(renderer, start.texture) != 0) {
+      Log::Info("Renderer: no kept frame start ({}); every frame is drawn whole", SDL_GetError());
+      if (start.texture) SDL_DestroyTexture(start.texture);
+      start.texture = nullptr;
+      start.enabled = false;
+      return false;
+    }
+    gl.getIntegerv(kGlDrawFramebufferBinding, &start.framebuffer);
+    SDL_SetRenderTarget(renderer, nullptr);
+    ForceClip();
+    if (start.framebuffer == 0) {
+      SDL_DestroyTexture(start.texture);
+      start.texture = nullptr;
+      start.enabled = false;
+      return false;
+    }
+    start.w = w, start.h = h;
+    return true;
+  }
+
+  // Copies the whole output between the window and the kept start, pixel for pixel.
+  bool BlitStart(bool intoWindow) {
+    Flush();
+    SDL_RenderFlush(renderer);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (intoWindow ? (!start.texture || start.w != w || start.h != h) : !EnsureStartTexture(w, h)) return false;
+    int read = 0, draw = 0;
+    gl.getIntegerv(kGlReadFramebufferBinding, &read);
+    gl.getIntegerv(kGlDrawFramebufferBinding, &draw);
+    const bool scissor = gl.isEnabled(kGlScissorTest) != 0;
+    if (scissor) gl.disable(kGlScissorTest);
+    gl.bindFramebuffer(kGlReadFramebuffer, static_cast<unsigned>(intoWindow ? start.framebuffer : draw));
+    gl.bindFramebuffer(kGlDrawFramebuffer, static_cast<unsigned>(intoWindow ? draw : start.framebuffer));
+    gl.blitFramebuffer(0, 0, w, h, 0, 0, w, h, kGlColorBufferBit, kGlNearest);
+    gl.bindFramebuffer(kGlReadFramebuffer, static_cast<unsigned>(read));
+    gl.bindFramebuffer(kGlDrawFramebuffer, static_cast<unsigned>(draw));
+    if (scissor) gl.enable(kGlScissorTest);
+    return true;
+  }
+
+  // After a frame was noted: how the next frame drawn treats its start. common: the calls it has in
+  // common with the frame drawn before.
+  void PlanStart(size_t common) {
+    start.history[start.frames++ % KeptStart::kHistory] = common;
+    start.planned = StartMode::None;
+    if (!start.enabled || !gl.Ready() || !window || !batching) return;
+    const auto heldBy = [&](size_t entries, size_t bytes) {
+      return entries > 0 && entries <= notedEnds.size() && notedEnds[entries - 1] == bytes &&
+             std::equal(noted.begin(), noted.begin() + static_cast<std::ptrdiff_t>(bytes), start.bytes.begin());
+    };
+    if (start.valid && heldBy(start.entries, start.bytes.size())) {
+      start.planned = StartMode::Use;
+      start.plannedEntries = start.entries;
+      return;
+    }
+    start.valid = false;
+    if (start.frames < KeptStart::kHistory) return;
+    const size_t steady = *std::min_element(std::begin(start.history), std::end(start.history));
+    // Worth a copy in and a copy out only when the start draws a good part of a screen of pictures.
+    if (steady < 2 || steady > notedEnds.size() || notedArea[steady - 1] < kCanvas.w * kCanvas.h / 4) return;
+    start.planned = StartMode::Capture;
+    start.plannedEntries = steady;
+    start.pendingBytes.assign(noted.begin(), noted.begin() + static_cast<std::ptrdiff_t>(notedEnds[steady - 1]));
+  }
+
   // Hands the queued pictures to SDL.
   void Flush() {
     if (batchIndices.empty()) return;
@@ -273,6 +426,18 @@ struct Renderer::Impl {
     SDL_RendererInfo info{};
     batching = !surface && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
                std::strcmp(info.name, "software") != 0;
+    gl = GlCalls{};
+    if (window && batching && std::strcmp(info.name, "opengl") == 0 && SDL_GL_GetCurrentContext()) {
+      const auto load = [](auto& into, const char* name) {
+        into = reinterpret_cast<std::remove_reference_t<decltype(into)>>(SDL_GL_GetProcAddress(name));
+      };
+      load(gl.bindFramebuffer, "glBindFramebuffer");
+      load(gl.blitFramebuffer, "glBlitFramebuffer");
+      load(gl.getIntegerv, "glGetIntegerv");
+      load(gl.isEnabled, "glIsEnabled");
+      load(gl.enable, "glEnable");
+      load(gl.disable, "glDisable");
+    }
     batchVertices.clear();
     batchIndices.clear();
     if (TTF_Init() != 0) {
@@ -302,6 +467,13 @@ void Renderer::Close() {
   // Cached textures go before the renderer that owns them.
   if (d.atlas) SDL_DestroyTexture(d.atlas);
   d.atlas = nullptr;
+  if (d.start.texture) SDL_DestroyTexture(d.start.texture);
+  {
+    const bool keep = d.start.enabled;
+    d.start = Impl::KeptStart{};
+    d.start.enabled = keep;
+  }
+  d.gl = Impl::GlCalls{};
   d.text.reset();
   d.textures.reset();
   d.textureEpoch = Impl::NewEpoch();
@@ -328,6 +500,8 @@ void Renderer::Close() {
   d.recording = false;
   d.noted.clear();
   d.kept.clear();
+  d.notedEnds.clear();
+  d.notedArea.clear();
   d.framesDrawn = 0;
   d.counts = {};
 }
@@ -427,6 +601,12 @@ void Renderer::BeginFrame(Color clear) {
   d.clips.clear();
   d.ApplyClip();
   d.ForceClip();
+  // The plan is for the frame drawn right after it was noted; any other frame draws whole.
+  d.start.mode = d.start.planned;
+  d.start.modeEntries = d.start.plannedEntries;
+  d.start.planned = Impl::StartMode::None;
+  d.start.entry = 0;
+  if (!d.Enter()) return;  // the kept start covers the whole output, bars and all
   if (d.window && d.HasLetterbox()) {
     SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
     SDL_RenderClear(d.renderer);
@@ -445,6 +625,7 @@ void Renderer::BeginFrame(Color clear) {
 void Renderer::Present() {
   Impl& d = *impl;
   if (!d.renderer) return;
+  d.FinishStart();
   d.Flush();
   if (d.window) SDL_RenderPresent(d.renderer);
   else SDL_RenderFlush(d.renderer);
@@ -456,6 +637,7 @@ bool Renderer::SavePNG(const std::string& path) {
     Log::Warning("Renderer: cannot save {}: nothing is open", path);
     return false;
   }
+  d.FinishStart();
   d.Flush();
   SDL_RenderFlush(d.renderer);
   if (d.surface) {
@@ -498,16 +680,37 @@ bool Renderer::SavePNG(const std::string& path) {
 }
 
 void Renderer::BeginRecording() {
-  impl->noted.clear();
-  impl->recording = true;
+  Impl& d = *impl;
+  d.noted.clear();
+  d.notedEnds.clear();
+  d.notedArea.clear();
+  d.runningArea = 0;
+  d.start.planned = Impl::StartMode::None;
+  d.recording = true;
 }
 
 bool Renderer::EndRecording() {
   Impl& d = *impl;
   d.recording = false;
   const bool changed = d.noted != d.kept;
-  if (changed) d.kept.swap(d.noted);
-  return changed;
+  if (!changed) return false;
+  // The calls this frame shares with the last one drawn: equal bytes up to the first difference.
+  const size_t same = static_cast<size_t>(
+      std::mismatch(d.noted.begin(), d.noted.begin() + static_cast<std::ptrdiff_t>(std::min(d.noted.size(), d.kept.size())),
+                    d.kept.begin())
+          .first -
+      d.noted.begin());
+  const size_t common = static_cast<size_t>(std::upper_bound(d.notedEnds.begin(), d.notedEnds.end(), same) - d.notedEnds.begin());
+  d.PlanStart(common);
+  d.kept.swap(d.noted);
+  return true;
+}
+
+void Renderer::KeepUnchangedStart(bool keep) {
+  Impl& d = *impl;
+  d.start.enabled = keep;
+  d.start.valid = false;
+  d.start.planned = Impl::StartMode::None;
 }
 
 long Renderer::FramesDrawn() const {
@@ -565,10 +768,12 @@ void Renderer::DrawTextureImpl(const Texture& texture, const Rect* src, const Re
                                Vector2 pivot01, Color tint, bool flipX, bool flipY) {
   Impl& d = *impl;
   if (d.recording) {
+    d.runningArea += static_cast<double>(dst.w) * dst.h;
     d.Note('T', &texture, texture.handle, src != nullptr, src ? *src : Rect{}, dst, angleDegrees, pivot01, tint, flipX,
            flipY);
     return;
   }
+  if (!d.Enter()) return;
   if (!d.CanDraw() || !texture.handle || tint.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
   // A turned rectangle stays within w + h of its corners, whatever the pivot.
   float reach = angleDegrees == 0 ? 0 : dst.w + dst.h;
@@ -667,6 +872,7 @@ void Renderer::DrawQuad(const Texture& texture, const SDL_Rect& srcRect, const R
     c = static_cast<float>(std::cos(radians));
     sn = static_cast<float>(std::sin(radians));
   }
+  d.CountPixels(static_cast<double>(lx1 - lx0) * (ly1 - ly0), blended);
   const float xs[4] = {lx0 - px, lx1 - px, lx1 - px, lx0 - px};
   const float ys[4] = {ly0 - py, ly0 - py, ly1 - py, ly1 - py};
   const float us[4] = {su0, su1, su1, su0};
@@ -682,10 +888,12 @@ void Renderer::DrawQuad(const Texture& texture, const SDL_Rect& srcRect, const R
 
 void Renderer::FillRect(const Rect& rect, Color color) {
   if (impl->recording) {
+    impl->runningArea += static_cast<double>(rect.w) * rect.h;
     impl->Note('F', rect, color);
     return;
   }
   Impl& d = *impl;
+  if (!d.Enter()) return;
   if (!d.CanDraw() || color.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
   d.Flush();
   d.PrepareClip(true, rect.x, rect.y, rect.x + rect.w, rect.y + rect.h);
@@ -693,6 +901,7 @@ void Renderer::FillRect(const Rect& rect, Color color) {
   const Uint8 alpha = ToByte(color.a);
   SDL_SetRenderDrawColor(d.renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
   SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+  d.CountPixels(static_cast<double>(rect.w) * rect.h, alpha != 255);
   // An opaque colour replaces what is below it, blended or not; unblended is cheaper to fill.
   if (alpha == 255) SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(d.renderer, &r);
@@ -705,6 +914,7 @@ void Renderer::DrawRect(const Rect& rect, Color color, float thickness) {
     return;
   }
   Impl& d = *impl;
+  if (!d.Enter()) return;
   if (!d.CanDraw() || color.a <= 0 || rect.w <= 0 || rect.h <= 0 || thickness <= 0) return;
   float t = std::min(thickness, std::min(rect.w, rect.h) * 0.5f);
   // Four bands inside the rect that never overlap, so a translucent frame has even corners.
@@ -717,6 +927,7 @@ void Renderer::DrawRect(const Rect& rect, Color color, float thickness) {
   ++d.counts.drawCalls;
   const Uint8 alpha = ToByte(color.a);
   SDL_SetRenderDrawColor(d.renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
+  d.CountPixels(2.0 * (rect.w + rect.h) * t, alpha != 255);
   if (alpha == 255) SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectsF(d.renderer, sides, rect.h - 2 * t > 0 ? 4 : 2);
   if (alpha == 255) SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
@@ -724,13 +935,19 @@ void Renderer::DrawRect(const Rect& rect, Color color, float thickness) {
 
 void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
   if (impl->recording) {
+    impl->runningArea += static_cast<double>(rect.w) * rect.h;
     impl->Note('O', rect, radius, color);
     return;
   }
   Impl& d = *impl;
+  if (!d.Enter()) return;
   if (!d.CanDraw() || !Touches(d.visible, rect.x, rect.y, rect.x + rect.w, rect.y + rect.h)) return;
   if (radius < 0.5f) {
+    // Drawn as a fill, counted as this one call.
+    const Impl::StartMode mode = d.start.mode;
+    d.start.mode = Impl::StartMode::None;
     FillRect(rect, color);
+    d.start.mode = mode;
     return;
   }
   d.shapes.Clear();
@@ -744,6 +961,7 @@ void Renderer::FillCircle(Vector2 center, float radius, Color color) {
     return;
   }
   Impl& d = *impl;
+  if (!d.Enter()) return;
   if (!d.CanDraw() || !Touches(d.visible, center.x - radius, center.y - radius, center.x + radius, center.y + radius)) {
     return;
   }
@@ -758,6 +976,7 @@ void Renderer::DrawRing(Vector2 center, float radius, float thickness, Color col
     return;
   }
   Impl& d = *impl;
+  if (!d.Enter()) return;
   float reach = radius + thickness;
   if (!d.CanDraw() || !Touches(d.visible, center.x - reach, center.y - reach, center.x + reach, center.y + reach)) {
     return;
@@ -773,6 +992,7 @@ void Renderer::DrawLine(Vector2 a, Vector2 b, Color color, float thickness) {
     return;
   }
   Impl& d = *impl;
+  if (!d.Enter()) return;
   float reach = thickness;
   if (!d.CanDraw() || !Touches(d.visible, std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
                                std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach)) {
@@ -804,6 +1024,11 @@ void Renderer::SubmitShapes() {
     const bool solid = vertices[static_cast<size_t>(indices[i])].color.a == 255 &&
                        vertices[static_cast<size_t>(indices[i + 1])].color.a == 255 &&
                        vertices[static_cast<size_t>(indices[i + 2])].color.a == 255;
+    const SDL_FPoint& a = vertices[static_cast<size_t>(indices[i])].position;
+    const SDL_FPoint& b = vertices[static_cast<size_t>(indices[i + 1])].position;
+    const SDL_FPoint& c = vertices[static_cast<size_t>(indices[i + 2])].position;
+    d.CountPixels(std::abs(static_cast<double>(b.x - a.x) * (c.y - a.y) - static_cast<double>(c.x - a.x) * (b.y - a.y)) / 2,
+                  !solid);
     std::vector<int>& into = solid ? d.solidIndices : d.softIndices;
     into.insert(into.end(), indices.begin() + static_cast<std::ptrdiff_t>(i),
                 indices.begin() + static_cast<std::ptrdiff_t>(i) + 3);
@@ -833,6 +1058,7 @@ void Renderer::PushClip(const Rect& rect) {
     d.Note('P', std::lround(c.x), std::lround(c.y), std::lround(c.x + c.w), std::lround(c.y + c.h));
     return;
   }
+  d.Enter();  // the clip is kept either way: later calls need it
   if (d.renderer) d.ApplyClip();
 }
 
@@ -844,6 +1070,7 @@ void Renderer::PopClip() {
     d.Note('p');
     return;
   }
+  d.Enter();
   if (d.renderer) d.ApplyClip();
 }
 
@@ -893,12 +1120,13 @@ void Renderer::DrawText(std::string_view utf8, const Rect& box, int sizePx, Colo
     return;
   }
   Impl& d = *impl;
+  if (!d.Enter()) return;
   if (!d.CanDraw() || !d.text) return;
   // Text may reach past its box (outlines, overflow), so it always gets the clip exactly.
   d.Flush();
   d.PrepareClip(false, 0, 0, 0, 0);
   ++d.counts.drawCalls;
-  d.text->Draw(utf8, box, sizePx, color, options, d.pixelScale);
+  d.counts.blendedPixels += d.text->Draw(utf8, box, sizePx, color, options, d.pixelScale);
 }
 
 size_t Renderer::CachedTextLayouts() const {

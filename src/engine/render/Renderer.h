@@ -104,6 +104,11 @@ class Renderer {
   // the one kept before.
   void BeginRecording();
   bool EndRecording();
+  // A frame drawn right after EndRecording that begins with the same calls as the frames before it
+  // (the clear, the map) takes what those calls drew from a copy of the whole output kept from an
+  // earlier frame, and does not draw them again: the same pixels. On in OpenGL windows; off for
+  // comparing the two.
+  void KeepUnchangedStart(bool keep);
   // Frames rasterised (BeginFrame outside a recording) since the renderer opened.
   long FramesDrawn() const;
 
@@ -112,6 +117,13 @@ class Renderer {
   struct DrawCounts {
     long drawCalls = 0;
     long clipChanges = 0;
+    // Output pixels handed to the rasteriser (before clipping), written over and blended: the
+    // frame's overdraw, the larger part of a software rasteriser's work.
+    double opaquePixels = 0;
+    double blendedPixels = 0;
+    // Frames whose unchanged start was copied from the kept one, and copies taken of a start.
+    long keptStarts = 0;
+    long startCaptures = 0;
   };
   DrawCounts Counts() const;
 

@@ -339,17 +339,18 @@ int TextRenderer::FitSize(std::string_view utf8, Vector2 box, int sizePx, const 
   return best;
 }
 
-void TextRenderer::Draw(std::string_view utf8, const Rect& box, int sizePx, Color color, const TextOptions& options,
-                        float pixelScale) {
+double TextRenderer::Draw(std::string_view utf8, const Rect& box, int sizePx, Color color, const TextOptions& options,
+                          float pixelScale) {
   bool outlined = options.outline > 0 && options.outlineColor.a > 0;
-  if (utf8.empty() || (color.a <= 0 && !outlined) || !Ready()) return;
+  if (utf8.empty() || (color.a <= 0 && !outlined) || !Ready()) return 0;
   int size = options.bestFit ? FitSize(utf8, {box.w, box.h}, sizePx, options, pixelScale) : sizePx;
   int px = PixelSize(size, pixelScale);
   int wrap = options.wrap && box.w > 0 ? std::max(1, static_cast<int>(std::lround(box.w * pixelScale))) : 0;
   int outlinePx = outlined ? std::max(1, static_cast<int>(std::lround(options.outline * pixelScale))) : 0;
   const int style = Style(ActiveFace(), options.bold);
   Layout* layout = GetLayout(utf8, px, style, wrap, outlinePx);
-  if (layout->lines.empty()) return;
+  if (layout->lines.empty()) return 0;
+  double pixels = 0;
 
   const float inv = 1.0f / pixelScale;
   float height = layout->Height(options.lineSpacing) * inv;
@@ -387,9 +388,11 @@ void TextRenderer::Draw(std::string_view utf8, const Rect& box, int sizePx, Colo
         SDL_FRect dst{(left + run.x - shift) * inv, (lineTop - shift) * inv,
                       static_cast<float>(glyphs->width) * inv, static_cast<float>(glyphs->height) * inv};
         SDL_RenderCopyF(renderer, glyphs->texture, nullptr, &dst);
+        pixels += static_cast<double>(glyphs->width) * glyphs->height;
       }
     }
   }
+  return pixels;
 }
 
 }  // namespace engine

@@ -44,8 +44,9 @@ class TextRenderer {
   // The largest size from sizePx down to options.minSize at which the text fits box; a text that
   // fits at none of them goes on shrinking (to 6 px) rather than overflow.
   int FitSize(std::string_view utf8, Vector2 box, int sizePx, const TextOptions& options, float pixelScale);
-  void Draw(std::string_view utf8, const Rect& box, int sizePx, Color color, const TextOptions& options,
-            float pixelScale);
+  // Returns the output pixels its glyph copies cover.
+  double Draw(std::string_view utf8, const Rect& box, int sizePx, Color color, const TextOptions& options,
+              float pixelScale);
 
   // The face texts are drawn with now: the current language's, or Latin while its font is missing.
   FontFace ActiveFace();
