@@ -20,13 +20,14 @@
 // - Home, after every battle: the wave prizes of every world, the daily quests and their chests, the
 //   achievements (doubled by an advertisement when watched), the store's free gems when due and a
 //   new extra-gold period when the last one is over (both advertisements); crystals on research (the
-//   battle speed first while it can rise, then the cheapest level on offer, while slots and crystals
-//   last; and a slot's time-cut advertisement for
-//   each running research with 10 minutes or more left, when watched); gems first on level-ups of
-//   owned cards, then, of the gems that came in, chestShare on card chests (five for the five-chest
-//   price, else one) and the rest on the cheapest of the next research slot, card slot (when an
-//   owned card waits for one) and card drop level once covered; the best set (owned cards by level,
-//   then rarity); gold in the Factory (tiers as soon as affordable, then the cheapest useful level).
+//   battle speed first while it can rise, then the cheapest level on offer (researchOrder
+//   gainPerCrystal: the best gain per crystal instead), while slots and crystals last; and a slot's
+//   time-cut advertisement for each running research with 10 minutes or more left, when watched);
+//   gems first on level-ups of owned cards, then, of the gems that came in, chestShare on card
+//   chests (five for the five-chest price, else one) and the rest on the cheapest of the next
+//   research slot, card slot (when an owned card waits for one) and card drop level once covered;
+//   the best set (owned cards by level, then rarity); gold in the Factory (tiers as soon as
+//   affordable, then the cheapest useful level).
 // - Sessions: sessionsPerDay sessions a day, evenly spaced from the first one; a session ends after
 //   the battle that fills its sessionMinutes of wall time. At a session's start the idle reward is
 //   claimed (doubled by an advertisement when watched). Between sessions the clock jumps to the next
@@ -54,8 +55,11 @@
 //   RINGWARDEN_CAREER_SESSION_MINUTES=60            wall minutes of a session
 //   RINGWARDEN_CAREER_WALL_HOURS=10                 battle hours without a new best that make a wall
 //   RINGWARDEN_CAREER_SPEED_FIRST=0                 research the battle speed like any other line
+//   RINGWARDEN_CAREER_RESEARCH=gain|cheapest        after the speed, research the best gain per crystal
 //   RINGWARDEN_CAREER_LOG=1                         one line per battle as well
-//   RINGWARDEN_CAREER_LOG_LEVELS=1                  (with LOG) every line's levels at each battle's end
+//   RINGWARDEN_CAREER_LOG_LEVELS=1                  (with LOG) every line's levels at each battle's end, and what
+//                                                   changed at home since the last one: research finished and
+//                                                   started, cards drawn or levelled
 //   RINGWARDEN_ASSETS=/path/to/assets               a copy of the data to play instead of the tree's
 //   RINGWARDEN_CAREER_OUT=career.json               the JSON summary as well
 //   RINGWARDEN_CAREER_REVIVE_MARGIN=3               revive for gems from 3 waves short of the best
@@ -73,6 +77,7 @@
 #include <exception>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -200,6 +205,7 @@ struct Policy {
   int reviveMargin = 0;            // revive for gems from this many waves short of the world's best
   int buyEveryFrames = 6;          // the player taps the board ten times a second
   bool speedResearchFirst = true;  // research the battle speed before anything else
+  bool researchByGain = false;     // after the speed: the best gain per crystal, not the cheapest level
   double probeHours = 0;           // > 0: play the scatter probe once this many battle hours are played
   int probeBattles = 30;           // battles of each variant in the probe
 
@@ -216,9 +222,14 @@ struct Policy {
             {"result", "multiplier wheel when an ad is watched, else the plain claim"},
             {"gold", "Factory: tiers when affordable, then the cheapest useful level"},
             {"crystals",
-             "research: the battle speed first (speedResearchFirst), then the cheapest level on offer, "
+             "research: the battle speed first (speedResearchFirst), then by researchOrder, "
              "while slots and crystals last; the time-cut ad for each running research of 10+ min"},
             {"speedResearchFirst", speedResearchFirst},
+            {"researchOrder",
+             researchByGain ? "gainPerCrystal: the level whose gain per crystal is highest (a multiplier's gain "
+                              "(1 + next) / (1 + now) - 1, a discount's on the price it leaves, any other line's "
+                              "new-value share times 0.5)"
+                            : "cheapest"},
             {"gems",
              "owned card level-ups first; of the gems coming in, chestShare to card chests (5 for the "
              "five-chest price, else 1), the rest to the cheapest of research slot / card slot (when a "
@@ -636,6 +647,7 @@ class CareerPlayer {
           if (line.inGameLevel > 0 || line.baseLevel > 0)
             bought += fmt::format(" {}={}+{}", line.nameID, line.baseLevel, line.inGameLevel);
       std::printf("  levels (permanent+battle):%s\n", bought.c_str());
+      std::printf("  home since the last battle:%s\n", HomeChanges().c_str());
     }
     const int wave = won ? gm.enemyGenerator->WaveCount() : gm.enemyGenerator->currentWave + 1;
     lastWave = wave;
@@ -896,12 +908,17 @@ class CareerPlayer {
         for (const auto* column : {&lab->GenerealResearchItems, &lab->AttackResearchItems, &lab->DefenseResearchItems})
           for (const auto& item : *column)
             if (!item->IsComplete() && !lab->IsResearching(item->researchItemName) &&
-                (!cheapest || item->researchItemCrystalsCost < cheapest->researchItemCrystalsCost))
+                (!cheapest || (policy.researchByGain
+                                   ? ResearchGainPerCrystal(*item) > ResearchGainPerCrystal(*cheapest)
+                                   : item->researchItemCrystalsCost < cheapest->researchItemCrystalsCost)))
               cheapest = item.get();
       if (!cheapest || cheapest->researchItemCrystalsCost > gm.currentCrystal) break;
       const int crystals = gm.currentCrystal;
       if (!lab->TryStartResearch(*cheapest)) break;
       paid("crystals", "research", crystals - gm.currentCrystal);
+      if (log)
+        startedResearch += fmt::format(" {}>{}@{}", cheapest->researchItemName, cheapest->researchItemLevel + 1,
+                                       crystals - gm.currentCrystal);
     }
     // Each running research's slot offers an advertisement that shortens it.
     ResearchViewController* view = ui->researchView;
@@ -918,6 +935,23 @@ class CareerPlayer {
       }
     ui->homeTab->ChooseHome();
     Frames(20);
+  }
+
+  // What the next level of a research is worth per crystal: the lines that multiply a value by
+  // (1 + research) by the rise of that factor, the discount by what it takes off the prices left,
+  // the lines that add to a value (range, crit, coins) by their new-value share at half weight.
+  static double ResearchGainPerCrystal(const ResearchLabItemModel& item) {
+    const double now = item.currentValue, next = item.nextValue;
+    const std::string& name = item.researchItemName;
+    double gain = 0;
+    if (name == "ATK" || name == "ATK_SPEED" || name == "HP" || name == "REGEN" || name == "GOLD_BONUS" ||
+        name == "COIN_BONUS")
+      gain = (1 + next) / (1 + now) - 1;
+    else if (name == "GOLD_DISCOUNT")
+      gain = next < 1 ? (1 - now) / (1 - next) - 1 : 1;
+    else
+      gain = 0.5 * std::abs(next - now) / std::max({std::abs(now), std::abs(next), 1e-9});
+    return gain / std::max(1.0f, item.researchItemCrystalsCost);
   }
 
   // The gem price of the cheapest goal still ahead (a slot or a drop level); -1 when none is left.
@@ -1010,6 +1044,40 @@ class CareerPlayer {
     EquipBestSet(*cards);
   }
 
+  // What changed at home since the last battle's end, for the per-battle log: research levels that
+  // finished (name:old>new=new value), research started (name>level@crystals), cards drawn or
+  // levelled (name:L level c copies; + before a new card, * after one in the set).
+  std::string HomeChanges() {
+    std::string out;
+    if (const ResearchLabData* lab = ResearchLabData::instance) {
+      std::string done;
+      for (const auto* column : {&lab->GenerealResearchItems, &lab->AttackResearchItems, &lab->DefenseResearchItems})
+        for (const auto& item : *column) {
+          int& known = researchSeen[item->researchItemName];
+          if (item->researchItemLevel != known)
+            done += fmt::format(" {}:{}>{}={:.3g}", item->researchItemName, known, item->researchItemLevel,
+                                item->currentValue);
+          known = item->researchItemLevel;
+        }
+      out += " research done[" + done + " ] started[" + startedResearch + " ]";
+      startedResearch.clear();
+    }
+    if (CardsData* cards = CardsData::instance) {
+      std::string changed;
+      for (const CardItemModel& card : cards->cardItemsList) {
+        auto& [level, copies] = cardsSeen[card.cardItemName];
+        if (card.cardCurrentLevel != level || card.cardsCollectedCurrentNum != copies)
+          changed += fmt::format(" {}{}{}:L{}c{}", level == 0 && card.IsOwned() ? "+" : "", card.cardItemName,
+                                 cards->IsCardInSet(card.cardItemName) ? "*" : "", card.cardCurrentLevel,
+                                 card.cardsCollectedCurrentNum);
+        level = card.cardCurrentLevel;
+        copies = card.cardsCollectedCurrentNum;
+      }
+      out += " cards[" + changed + " ]";
+    }
+    return out;
+  }
+
   void EquipBestSet(CardsData& cards) {
     std::vector<const CardItemModel*> owned;
     for (const CardItemModel& card : cards.cardItemsList)
@@ -1089,6 +1157,9 @@ class CareerPlayer {
   double chestFund = 0;                 // of those, the gems set aside for chests
   std::vector<UpgradeItem*> boardRows;  // the battle board's rows of this battle
   double healthShare = 1;               // the turret's health share while the board is read
+  std::map<std::string, int> researchSeen;               // research levels at the last log line
+  std::map<std::string, std::pair<int, int>> cardsSeen;  // card levels and copies at the last log line
+  std::string startedResearch;                           // research started since the last log line
 };
 
 std::string HoursText(const std::optional<double>& h) {
@@ -1184,6 +1255,8 @@ void BM_Career(benchmark::State& state) {
   policy.sessionMinutes = std::max(1.0, EnvDouble("RINGWARDEN_CAREER_SESSION_MINUTES", policy.sessionMinutes));
   policy.wallHours = std::max(0.1, EnvDouble("RINGWARDEN_CAREER_WALL_HOURS", policy.wallHours));
   policy.speedResearchFirst = EnvDouble("RINGWARDEN_CAREER_SPEED_FIRST", 1) != 0;
+  if (const char* order = std::getenv("RINGWARDEN_CAREER_RESEARCH"); order && *order)
+    policy.researchByGain = std::string(order) == "gain";
   policy.reviveMargin = static_cast<int>(EnvDouble("RINGWARDEN_CAREER_REVIVE_MARGIN", policy.reviveMargin));
   policy.buyEveryFrames = std::max(1, static_cast<int>(EnvDouble("RINGWARDEN_CAREER_BUY_EVERY", policy.buyEveryFrames)));
   policy.defenceUrgency = std::max(0.0, EnvDouble("RINGWARDEN_CAREER_URGENCY", policy.defenceUrgency));
