@@ -2,7 +2,7 @@
 """The committed enemy and world files are what tools/gen_worlds.py generates, and it generates
 the same bytes every time."""
 
-import importlib.util
+import importlib
 import subprocess
 import sys
 import tempfile
@@ -14,10 +14,10 @@ TOOL = ROOT / "tools" / "gen_worlds.py"
 
 
 def load_tool():
-    spec = importlib.util.spec_from_file_location("gen_worlds", TOOL)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    """The generator as a module, to read the wave plans it makes."""
+    if str(TOOL.parent) not in sys.path:
+        sys.path.insert(0, str(TOOL.parent))
+    return importlib.import_module("gen_worlds")
 
 
 class GenWorlds(unittest.TestCase):
