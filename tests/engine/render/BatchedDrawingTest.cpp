@@ -13,14 +13,11 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "../EnvOverride.h"
+#include "PictureFiles.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TexelBounds.h"
 
@@ -28,17 +25,10 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-
-// An RGBA surface filled by fill(x, y) -> 0xAARRGGBB.
-template <typename Fill>
-SDL_Surface* MakeSurface(int w, int h, Fill fill) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = fill(x, y);
-  return s;
-}
+using picture_files::CountLeaks;
+using picture_files::Frame;
+using picture_files::MakeSurface;
+using picture_files::Read;
 
 TEST(TexelBounds, FindsTheBlockOfTexelsThatAreNotClear) {
   struct Case {
@@ -79,36 +69,6 @@ TEST(TexelBounds, FindsTheBlockOfTexelsThatAreNotClear) {
   SDL_FreeSurface(rgb);
 }
 
-// A frame read back as RGBA.
-struct Frame {
-  int w = 0, h = 0;
-  std::vector<Uint8> rgba;
-  const Uint8* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
-};
-
-Frame Read(const std::string& path) {
-  Frame f;
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return f;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  f.w = s->w, f.h = s->h;
-  for (int y = 0; y < s->h; ++y) {
-    const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-    f.rgba.insert(f.rgba.end(), row, row + s->w * 4);
-  }
-  SDL_FreeSurface(s);
-  return f;
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-// The GL driver keeps some of what it allocates at start until the program ends; the leak checker
-// is to look at ours, so what this thread allocates while a test's window lives is not counted.
-void CountLeaks(bool on) { on ? __lsan_enable() : __lsan_disable(); }
-#else
-void CountLeaks(bool) {}
-#endif
-
 // The window on SDL's offscreen video driver: the same OpenGL renderer a desktop window gets,
 // with no display needed. Skipped where no GL driver is there to be had.
 class BatchedDrawing : public testing::TestWithParam<int> {
@@ -118,18 +78,18 @@ class BatchedDrawing : public testing::TestWithParam<int> {
     dir = fs::temp_directory_path() / ("ringwarden-batched-" + std::to_string(getpid()));
     fs::create_directories(dir);
     // Soft-edged blobs in clear margins, different enough in colour to show any mix-up.
-    spriteA = SavePicture("a.png", 40, 30, [](int x, int y) -> Uint32 {
+    spriteA = picture_files::SavePicture(dir, "a.png", 40, 30, [](int x, int y) -> Uint32 {
       if (x < 8 || x >= 32 || y < 5 || y >= 25) return 0;
       Uint32 alpha = x == 8 || x == 31 || y == 5 || y == 24 ? 0x60 : 0xFF;
       return alpha << 24 | static_cast<Uint32>(40 + x * 5) << 16 | static_cast<Uint32>(200 - y * 5) << 8 | 0x30;
     });
     // Shows right up to its edges, where filtering reads the edge texels themselves (not quite
     // opaque, so that it is blended like the other and may share its run).
-    spriteB = SavePicture("b.png", 24, 24, [](int x, int y) -> Uint32 {
+    spriteB = picture_files::SavePicture(dir, "b.png", 24, 24, [](int x, int y) -> Uint32 {
       return 0xF0000000 | static_cast<Uint32>(x * 10) << 16 | 0x4000 | static_cast<Uint32>(y * 10);
     });
     // Too large to share a texture.
-    spriteC = SavePicture("c.png", 200, 20, [](int x, int y) -> Uint32 {
+    spriteC = picture_files::SavePicture(dir, "c.png", 200, 20, [](int x, int y) -> Uint32 {
       return (y > 2 && y < 17 ? 0xC0000000u : 0u) | static_cast<Uint32>(x) << 8 | 0xFF;
     });
   }
@@ -138,15 +98,6 @@ class BatchedDrawing : public testing::TestWithParam<int> {
     fs::remove_all(dir, ec);
     CountLeaks(true);
   }
-  template <typename Fill>
-  std::string SavePicture(const char* name, int w, int h, Fill fill) {
-    SDL_Surface* s = MakeSurface(w, h, fill);
-    std::string path = (dir / name).string();
-    IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    return path;
-  }
-
   fs::path dir;
   std::string spriteA, spriteB, spriteC;
 };

@@ -9,42 +9,18 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "../EnvOverride.h"
+#include "PictureFiles.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-#if defined(__SANITIZE_ADDRESS__)
-// The GL driver keeps some of what it allocates at start until the program ends.
-void CountLeaks(bool on) { on ? __lsan_enable() : __lsan_disable(); }
-#else
-void CountLeaks(bool) {}
-#endif
-
-std::vector<Uint8> Pixels(const std::string& path, int* w) {
-  std::vector<Uint8> out;
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return out;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  *w = s->w;
-  for (int y = 0; y < s->h; ++y) {
-    const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-    out.insert(out.end(), row, row + s->w * 4);
-  }
-  SDL_FreeSurface(s);
-  return out;
-}
+using picture_files::CountLeaks;
 
 class KeptStart : public testing::TestWithParam<int> {
  protected:
@@ -53,11 +29,11 @@ class KeptStart : public testing::TestWithParam<int> {
     dir = fs::temp_directory_path() / ("ringwarden-kept-" + std::to_string(getpid()));
     fs::create_directories(dir);
     // An opaque map with detail in every texel, so a copy one pixel off shows; and a soft sprite.
-    map = Save("map.png", 90, 160, [](int x, int y) -> Uint32 {
+    map = picture_files::SavePicture(dir, "map.png", 90, 160, [](int x, int y) -> Uint32 {
       return 0xFF000000 | static_cast<Uint32>(x * 2 + (y & 1) * 60) << 16 | static_cast<Uint32>(y) << 8 |
              static_cast<Uint32>((x * y) & 0xFF);
     });
-    sprite = Save("sprite.png", 32, 32, [](int x, int y) -> Uint32 {
+    sprite = picture_files::SavePicture(dir, "sprite.png", 32, 32, [](int x, int y) -> Uint32 {
       const int d = (x - 16) * (x - 16) + (y - 16) * (y - 16);
       return d > 200 ? 0u : static_cast<Uint32>(255 - d) << 24 | 0xF04020;
     });
@@ -67,17 +43,6 @@ class KeptStart : public testing::TestWithParam<int> {
     fs::remove_all(dir, ec);
     CountLeaks(true);
   }
-  template <typename Fill>
-  std::string Save(const char* name, int w, int h, Fill fill) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = fill(x, y);
-    const std::string path = (dir / name).string();
-    IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    return path;
-  }
-
   fs::path dir;
   std::string map, sprite;
 };
@@ -124,13 +89,12 @@ TEST_P(KeptStart, CopiesAnUnchangedStartAndRedrawsAChangedOne) {
     renderer.Present();
   };
   const auto same = [&](const std::string& a, const std::string& b) {
-    int wa = 0, wb = 0;
-    const std::vector<Uint8> pa = Pixels(a, &wa), pb = Pixels(b, &wb);
-    ASSERT_FALSE(pa.empty());
-    ASSERT_EQ(wa, wb);
-    ASSERT_EQ(pa.size(), pb.size());
+    const picture_files::Frame pa = picture_files::Read(a), pb = picture_files::Read(b);
+    ASSERT_FALSE(pa.rgba.empty());
+    ASSERT_EQ(pa.w, pb.w);
+    ASSERT_EQ(pa.rgba.size(), pb.rgba.size());
     size_t differ = 0;
-    for (size_t i = 0; i < pa.size(); ++i) differ += pa[i] != pb[i];
+    for (size_t i = 0; i < pa.rgba.size(); ++i) differ += pa.rgba[i] != pb.rgba[i];
     EXPECT_EQ(differ, 0u);
   };
   const std::string kept = (dir / "kept.png").string(), whole = (dir / "whole.png").string();
