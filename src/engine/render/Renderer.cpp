@@ -323,7 +323,11 @@ struct Renderer::Impl {
     const StartMode mode = start.mode;
     start.mode = StartMode::None;
     if (mode == StartMode::Use) {
-      if (BlitStart(true)) ++counts.keptStarts;
+      if (BlitStart(true)) {
+        ++counts.keptStarts;
+      } else {
+        start.valid = false;  // the next frame draws whole and copies afresh
+      }
     } else if (mode == StartMode::Capture) {
       start.valid = BlitStart(false);
       if (start.valid) {
@@ -395,7 +399,11 @@ struct Renderer::Impl {
       return entries > 0 && entries <= notedEnds.size() && notedEnds[entries - 1] == bytes &&
              std::equal(noted.begin(), noted.begin() + static_cast<std::ptrdiff_t>(bytes), start.bytes.begin());
     };
-    if (start.valid && heldBy(start.entries, start.bytes.size())) {
+    // Only a copy of the output's present size may stand in for the calls: a use that could not
+    // blit would leave their part of the window undrawn.
+    int outW = 0, outH = 0;
+    const bool sameSize = SDL_GetRendererOutputSize(renderer, &outW, &outH) == 0 && outW == start.w && outH == start.h;
+    if (start.valid && sameSize && heldBy(start.entries, start.bytes.size())) {
       start.planned = StartMode::Use;
       start.plannedEntries = start.entries;
       return;
